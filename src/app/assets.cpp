@@ -1,0 +1,44 @@
+#include "app/assets.h"
+
+#include "controls/error.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace duovak {
+
+namespace {
+
+QStringList candidates() {
+    QStringList dirs;
+    dirs << QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../") +
+                            QStringLiteral(DUOVAK_DATA_SUBDIR));
+    for (const QString& dir :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        dirs << QDir::cleanPath(dir + QStringLiteral("/duovak"));
+    return dirs;
+}
+
+} // namespace
+
+QString dataDirectory() {
+    for (const QString& dir : candidates())
+        if (QFileInfo(dir + QStringLiteral("/assets")).isDir())
+            return dir;
+    return {};
+}
+
+QString assetPath(const QString& file) {
+    for (const QString& dir : candidates()) {
+        const QString path = dir + QStringLiteral("/assets/") + file;
+        if (QFileInfo(path).isFile())
+            return path;
+    }
+    throw Error(QStringLiteral("The asset file \"%1\" is missing; looked in %2")
+                    .arg(file, candidates().join(QStringLiteral(", ")))
+                    .toStdString());
+}
+
+} // namespace duovak

@@ -1,0 +1,31 @@
+#include "app/assets.h"
+#include "app/form1.h"
+#include "app/program_title.h"
+#include "controls/boxes.h"
+#include "pictures/listed_start.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <memory>
+
+int main(int argc, char** argv) {
+    using namespace duovak;
+    QApplication app(argc, argv);
+    setProgramTitle(programTitleFrom(QCoreApplication::applicationFilePath()));
+    QGuiApplication::setApplicationDisplayName(programTitle());
+    QGuiApplication::setDesktopFileName(QStringLiteral("nl.duovak.Duovak"));
+    try {
+        QApplication::setWindowIcon(QIcon(assetPath(QStringLiteral("duovak.ico"))));
+    } catch (const std::exception&) {
+        // The board still works without its icon.
+    }
+
+    // Creating the window runs FormCreate, which shows the greeting first.
+    auto form = std::make_unique<TForm1>();
+    form->show();
+    const int status = QApplication::exec();
+    form.reset();
+    for (auto& name : PictureNames)
+        name.clear();
+    return status;
+}

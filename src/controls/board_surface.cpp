@@ -1,0 +1,40 @@
+#include "controls/board_surface.h"
+
+#include "controls/dispatch.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace duovak {
+
+BoardSurface::BoardSurface(ControlList& controls, QSize size, QWidget* parent)
+    : QWidget(parent), controls_(controls) {
+    setFixedSize(size);
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    for (const auto& control : controls_.all())
+        control->setChangeListener([this](const QRect& rect) { update(rect); });
+}
+
+void BoardSurface::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    controls_.paint(painter, event->rect());
+}
+
+void BoardSurface::pressAt(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    Control* target = controls_.topmostAt(point);
+    if (!target || !target->hasPressHandler())
+        return; // the control swallows the press
+    const Press press{button, modifiers, point - target->rect().topLeft()};
+    dispatch([target, &press] { target->press(press); });
+}
+
+void BoardSurface::mousePressEvent(QMouseEvent* event) {
+    pressAt(event->position().toPoint(), event->button(), event->modifiers());
+}
+
+void BoardSurface::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The second press of a double click is a press like any other.
+    pressAt(event->position().toPoint(), event->button(), event->modifiers());
+}
+
+} // namespace duovak

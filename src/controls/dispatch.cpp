@@ -1,0 +1,45 @@
+#include "controls/dispatch.h"
+
+#include "controls/boxes.h"
+#include "controls/error.h"
+
+#include <QCoreApplication>
+#include <QTimer>
+#include <exception>
+
+namespace duovak {
+
+std::string withFullStop(const std::string& message) {
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + ".";
+    return message;
+}
+
+void dispatch(const std::function<void()>& handler) {
+    std::string message;
+    try {
+        handler();
+        return;
+    } catch (const Error& error) {
+        message = error.what();
+    } catch (const std::bad_alloc&) {
+        message = "Out of memory";
+    } catch (const std::exception& error) {
+        message = error.what();
+    }
+    // The box runs outside the catch, so a tick inside it may raise again.
+    try {
+        boxes().error(QString::fromStdString(withFullStop(message)));
+    } catch (...) {
+        // A failing error box has nowhere left to report to.
+    }
+}
+
+void reportLater(const std::string& message) {
+    auto* app = QCoreApplication::instance();
+    if (!app)
+        return;
+    QTimer::singleShot(0, app, [message] { dispatch([&] { throw Error(message); }); });
+}
+
+} // namespace duovak

@@ -1,0 +1,46 @@
+#include "controls/picture_control.h"
+
+#include "controls/fitting.h"
+
+#include <QGuiApplication>
+#include <QPainter>
+
+namespace duovak {
+
+void PictureControl::setPicture(std::unique_ptr<Picture> picture) {
+    picture_ = std::move(picture);
+    if (picture_) {
+        const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+        const QSize size = pictureRect().size();
+        picture_->prepare(QSize(qRound(size.width() * dpr), qRound(size.height() * dpr)));
+    }
+    changed();
+}
+
+QRect PictureControl::pictureRect() const {
+    if (!picture_)
+        return {};
+    const QSize natural = picture_->naturalSize();
+    // Icons are always drawn at their own size.
+    if (placement_ == Placement::Natural || picture_->kind() == Picture::Kind::Icon)
+        return {QPoint(0, 0), natural};
+    return {QPoint(0, 0), fitPicture(natural, rect().size())};
+}
+
+void PictureControl::paint(QPainter& painter) const {
+    if (picture_)
+        picture_->draw(painter, pictureRect());
+}
+
+bool PictureControl::opaque() const {
+    // Only a picture that fills the control and draws no transparency: the
+    // background bitmap or photo.
+    if (!picture_)
+        return false;
+    const auto kind = picture_->kind();
+    if (kind != Picture::Kind::Bitmap && kind != Picture::Kind::Jpeg)
+        return false;
+    return pictureRect().contains(QRect(QPoint(0, 0), rect().size()));
+}
+
+} // namespace duovak

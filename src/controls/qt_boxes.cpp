@@ -1,0 +1,107 @@
+#include "controls/qt_boxes.h"
+
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+namespace duovak {
+
+namespace {
+
+QtBoxes realBoxes;
+Boxes* current = nullptr;
+QString title;
+std::function<void(QMessageBox&)> openedHook;
+
+QRect screenArea() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
+
+// Wraps at word boundaries to at most half the screen width.
+void limitTextWidth(QMessageBox& box) {
+    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        label->setWordWrap(true);
+        label->setMaximumWidth(screenArea().width() / 2);
+    }
+}
+
+void centreOnScreen(QMessageBox& box) {
+    box.adjustSize();
+    const QRect area = screenArea();
+    box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+}
+
+int run(QMessageBox& box) {
+    box.setWindowModality(Qt::ApplicationModal);
+    if (openedHook)
+        QMetaObject::invokeMethod(
+            &box, [&box] { openedHook(box); }, Qt::QueuedConnection);
+    return box.exec();
+}
+
+} // namespace
+
+Boxes& boxes() {
+    return current ? *current : realBoxes;
+}
+
+Boxes* setBoxes(Boxes* boxes) {
+    Boxes* previous = current ? current : &realBoxes;
+    current = boxes == &realBoxes ? nullptr : boxes;
+    return previous;
+}
+
+const QString& programTitle() {
+    return title;
+}
+void setProgramTitle(const QString& t) {
+    title = t;
+}
+
+void QtBoxes::setOpenedHook(std::function<void(QMessageBox&)> hook) {
+    openedHook = std::move(hook);
+}
+
+void QtBoxes::message(const QString& text) {
+    QMessageBox box(QMessageBox::NoIcon, programTitle(), text);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    limitTextWidth(box);
+    centreOnScreen(box);
+    run(box);
+}
+
+Boxes::Answer QtBoxes::confirm(const QString& text) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text);
+    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
+    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.setEscapeButton(no);
+    // Yes before No, centred, whatever the desktop's button order.
+    if (auto* buttons = box.findChild<QDialogButtonBox*>()) {
+        buttons->setStyleSheet(QStringLiteral("QDialogButtonBox { button-layout: 0; }"));
+        buttons->setCenterButtons(true);
+    }
+    limitTextWidth(box);
+    centreOnScreen(box);
+    run(box);
+    if (box.clickedButton() == yes)
+        return Answer::Yes;
+    if (box.clickedButton() == no)
+        return Answer::No;
+    return Answer::None;
+}
+
+void QtBoxes::error(const QString& text) {
+    QMessageBox box(QMessageBox::Critical, programTitle(), text);
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+    run(box);
+}
+
+} // namespace duovak

@@ -1,0 +1,7 @@
+#include "pictures/chosen_start.h"
+
+namespace duovak {
+
+void Zelfplaatjeskiezen1Click() {}
+
+} // namespace duovak

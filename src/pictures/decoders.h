@@ -1,0 +1,20 @@
+#pragma once
+
+#include "controls/picture.h"
+
+#include <QByteArray>
+#include <memory>
+
+namespace duovak {
+
+// Each decoder takes all bytes of a file and returns its picture, or raises
+// an Error with the message for what is wrong ("Bitmap image is not valid",
+// "Icon image is not valid", "Metafile is not valid", "JPEG error #%d",
+// "Stream read error"). None trusts a header: no size is allocated before the
+// bytes that back it are known to be there.
+std::unique_ptr<Picture> decodeMetafile(const QByteArray& bytes); // WMF and EMF, by content
+std::unique_ptr<Picture> decodeIcon(const QByteArray& bytes);
+std::unique_ptr<Picture> decodeBitmap(const QByteArray& bytes);
+std::unique_ptr<Picture> decodeJpeg(const QByteArray& bytes);
+
+} // namespace duovak

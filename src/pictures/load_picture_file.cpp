@@ -1,0 +1,106 @@
+#include "pictures/load_picture_file.h"
+
+#include "controls/error.h"
+#include "pictures/picture_formats.h"
+
+#include <QDir>
+#include <QFile>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace duovak {
+
+namespace {
+
+// No picture is this large; the limit keeps a device file such as
+// /dev/zero from being read for ever.
+constexpr qint64 MaxFileBytes = qint64(1) << 30;
+
+QString display(const QByteArray& bytes) {
+    return QFile::decodeName(bytes);
+}
+
+// The system's text for an error, without trailing blanks, control
+// characters and full stops.
+QString systemText(int error) {
+    QString text = QString::fromLocal8Bit(std::strerror(error));
+    while (!text.isEmpty() && (text.back() <= u' ' || text.back() == u'.'))
+        text.chop(1);
+    return text;
+}
+
+[[noreturn]] void cannotOpen(const QByteArray& name, int error) {
+    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(display(name)));
+    throw Error(QStringLiteral("Cannot open file \"%1\". %2")
+                    .arg(absolute, systemText(error))
+                    .toStdString());
+}
+
+class Fd {
+  public:
+    explicit Fd(int fd) : fd_(fd) {}
+    ~Fd() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+} // namespace
+
+QByteArray readPictureFile(const QByteArray& name) {
+    // Non-blocking open, so a named pipe without a writer cannot hang us.
+    Fd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (fd.get() < 0)
+        cannotOpen(name, errno);
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0)
+        cannotOpen(name, errno);
+    if (S_ISDIR(info.st_mode))
+        cannotOpen(name, EISDIR);
+    const int flags = ::fcntl(fd.get(), F_GETFL);
+    if (flags >= 0)
+        ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
+
+    QByteArray bytes;
+    if (S_ISREG(info.st_mode) && info.st_size > 0)
+        bytes.reserve(qsizetype(std::min<qint64>(info.st_size, MaxFileBytes)));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno == EAGAIN)
+                break; // an empty pipe: what was there is all there is
+            cannotOpen(name, errno);
+        }
+        if (got == 0)
+            break;
+        if (bytes.size() + got > MaxFileBytes)
+            throw Error("Stream read error");
+        bytes.append(buffer, qsizetype(got));
+    }
+    return bytes;
+}
+
+void LoadPictureFile(PictureControl& control, const QByteArray& name) {
+    const QByteArray extension = extensionOf(name);
+    const PictureFormat* format = findPictureFormat(extension);
+    if (!format)
+        throw Error(QStringLiteral("Unknown picture file extension (.%1)")
+                        .arg(display(extension))
+                        .toStdString());
+    std::unique_ptr<Picture> picture = format->decode(readPictureFile(name));
+    control.setPicture(std::move(picture));
+}
+
+} // namespace duovak

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "controls/picture_control.h"
+
+#include <QByteArray>
+
+namespace duovak {
+
+// Loads the picture in the named file (bytes as the file system takes them)
+// into the control, choosing the decoder by the name's extension. On failure
+// raises an Error and leaves the control's picture as it was.
+void LoadPictureFile(PictureControl& control, const QByteArray& name);
+
+// All bytes of a file, or an Error "Cannot open file "%s". %s" with the
+// name made absolute and the system's text for the error.
+QByteArray readPictureFile(const QByteArray& name);
+
+} // namespace duovak
