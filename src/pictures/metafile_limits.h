@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace duovak::metafile {
+
+// Bounds on what one file may make us do. Real clip art stays far below all
+// of them; a file beyond them is cut short (work) or refused (structure).
+inline constexpr std::uint64_t MaxRecords = std::uint64_t(1) << 22;
+inline constexpr std::uint64_t MaxWork = std::uint64_t(1) << 24;         // points, glyphs, ops
+inline constexpr std::uint64_t MaxBitmapPixels = std::uint64_t(1) << 24; // one bitmap
+inline constexpr std::uint64_t MaxTotalPixels = std::uint64_t(1) << 26;  // all bitmaps of a draw
+inline constexpr int MaxSaveDepth = 1024;
+inline constexpr int MaxObjects = 65536;
+inline constexpr int MaxNaturalSide = 4096;
+// Coordinates beyond this many pixels of the target are not drawn: nothing
+// sensible lies there and the rasteriser's fixed point would overflow.
+inline constexpr double MaxCoordinate = 1.0e7;
+
+} // namespace duovak::metafile
