@@ -576,9 +576,18 @@ void Player::emfClipRegion(const RecordReader& r) {
     if (!spend(count))
         return;
     QPainterPath p;
-    for (std::uint64_t i = 0; i < count; ++i)
-        p.addRect(box(rgn, 32 + i * 16).normalized());
-    setClip(p.simplified(), mode);
+    if (count > MaxRegionRects) {
+        // Too many bands to merge cheaply: their bounding box.
+        QRectF all;
+        for (std::uint64_t i = 0; i < count; ++i)
+            all |= box(rgn, 32 + i * 16).normalized();
+        p.addRect(all);
+    } else {
+        for (std::uint64_t i = 0; i < count; ++i)
+            p.addRect(box(rgn, 32 + i * 16).normalized());
+        p = p.simplified();
+    }
+    setClip(p, mode);
 }
 
 void Player::emfGradient(const RecordReader& r) {

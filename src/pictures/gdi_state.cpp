@@ -82,11 +82,11 @@ bool GdiContext::putObject(std::uint32_t index, GdiObject object) {
 }
 
 void GdiContext::addObject(GdiObject object) {
-    for (auto& slot : slots_)
-        if (std::holds_alternative<std::monostate>(slot)) {
-            slot = std::move(object);
-            return;
-        }
+    if (!freeSlots_.empty()) {
+        slots_[*freeSlots_.begin()] = std::move(object);
+        freeSlots_.erase(freeSlots_.begin());
+        return;
+    }
     if (slots_.size() < std::size_t(MaxObjects))
         slots_.push_back(std::move(object));
 }
@@ -103,8 +103,10 @@ const GdiObject* GdiContext::object(std::uint32_t index) const {
 
 void GdiContext::deleteObject(std::uint32_t index) {
     if (wmfSlots_) {
-        if (index < slots_.size())
+        if (index < slots_.size() && !std::holds_alternative<std::monostate>(slots_[index])) {
             slots_[index] = std::monostate{};
+            freeSlots_.insert(index);
+        }
         return;
     }
     objects_.erase(index);

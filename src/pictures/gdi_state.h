@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTransform>
 #include <cstdint>
+#include <set>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -135,6 +136,7 @@ class GdiContext {
     int unsavedLevels_ = 0; // SaveDC beyond the depth bound, so RestoreDC still pairs up
     std::unordered_map<std::uint32_t, GdiObject> objects_;
     std::vector<GdiObject> slots_; // WMF
+    std::set<std::uint32_t> freeSlots_;
 };
 
 } // namespace duovak::metafile

@@ -7,9 +7,13 @@ namespace duovak::metafile {
 // Bounds on what one file may make us do. Real clip art stays far below all
 // of them; a file beyond them is cut short (work) or refused (structure).
 inline constexpr std::uint64_t MaxRecords = std::uint64_t(1) << 22;
-inline constexpr std::uint64_t MaxWork = std::uint64_t(1) << 24;         // points, glyphs, ops
+inline constexpr std::uint64_t MaxWork = std::uint64_t(1) << 21; // points, glyphs, records
+inline constexpr std::uint64_t WorkPerOutput = 16; // each fill, stroke, text or bitmap
 inline constexpr std::uint64_t MaxBitmapPixels = std::uint64_t(1) << 24; // one bitmap
 inline constexpr std::uint64_t MaxTotalPixels = std::uint64_t(1) << 26;  // all bitmaps of a draw
+// Clip regions: rectangles merged exactly, and elements a clip path may keep.
+inline constexpr std::uint64_t MaxRegionRects = 1024;
+inline constexpr int MaxClipElements = 4096;
 inline constexpr int MaxSaveDepth = 1024;
 inline constexpr int MaxObjects = 65536;
 inline constexpr int MaxNaturalSide = 4096;

@@ -70,6 +70,10 @@ void Player::play() {
     flushLines();
 }
 
+std::uint64_t Player::workDone() const {
+    return MaxWork - workLeft_;
+}
+
 bool Player::spend(std::uint64_t units) {
     if (units >= workLeft_) {
         workLeft_ = 0;
@@ -153,7 +157,7 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
                         const QBrush* overrideBrush) {
     if (gdi_.state.rop2 == R2_NOP)
         return;
-    if (!spend(std::uint64_t(device.elementCount()) + 1))
+    if (!spend(std::uint64_t(device.elementCount()) + WorkPerOutput))
         return;
     fill = fill && (overrideBrush || gdi_.state.brush.style != BS_NULL);
     stroke = stroke && (gdi_.state.pen.style & 0xF) != PS_NULL;
@@ -333,7 +337,18 @@ void Player::intersectClip(const QPainterPath& device, bool exclude) {
         s.clip = s.clipped ? s.clip.intersected(device) : device;
     }
     s.clipped = true;
+    limitClip();
+}
+
+void Player::limitClip() {
+    DcState& s = gdi_.state;
     spend(std::uint64_t(s.clip.elementCount()));
+    if (s.clip.elementCount() > MaxClipElements) {
+        // Boolean operations on long paths are slow; keep the outline's box.
+        const QRectF box = s.clip.boundingRect();
+        s.clip = QPainterPath();
+        s.clip.addRect(box);
+    }
 }
 
 void Player::setClip(const QPainterPath& device, int mode) {
@@ -349,18 +364,19 @@ void Player::setClip(const QPainterPath& device, int mode) {
     case RGN_OR:
         if (s.clipped)
             s.clip = s.clip.united(device);
-        return;
+        break;
     case RGN_XOR:
         if (s.clipped)
             s.clip = s.clip.united(device).subtracted(s.clip.intersected(device));
-        return;
+        break;
     case RGN_COPY:
         s.clip = device;
         s.clipped = true;
-        return;
+        break;
     default:
         return;
     }
+    limitClip();
 }
 
 // ------------------------------------------------------------ bitmaps
@@ -385,7 +401,7 @@ void Player::image(const QImage& source, QRectF sourceRect, QRectF destLogical, 
     if (source.isNull() || sourceRect.width() == 0 || sourceRect.height() == 0)
         return;
     const QTransform t = gdi_.logicalToDevice();
-    if (!finite(t) || !spend(16))
+    if (!finite(t) || !spend(WorkPerOutput))
         return;
     // Source pixels onto the destination rectangle, mirrored where its
     // extents are negative.

@@ -26,6 +26,7 @@ class Player {
 
     QRectF bounds() const { return bounds_; }
     bool budgetExhausted() const { return workLeft_ == 0; }
+    std::uint64_t workDone() const;
 
   private:
     // emf_player.cpp / wmf_player.cpp
@@ -54,6 +55,7 @@ class Player {
     void flushLines();
     void intersectClip(const QPainterPath& device, bool exclude);
     void setClip(const QPainterPath& device, int mode);
+    void limitClip();
     void image(const QImage& source, QRectF sourceRect, QRectF destLogical, std::uint32_t rop);
     void fillDeviceRect(QRectF logical, const QColor& color);
 

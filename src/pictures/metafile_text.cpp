@@ -92,7 +92,7 @@ void Player::text(QPointF at, const QString& s, const std::vector<double>& dx, u
     DcState& st = gdi_.state;
     if (rect && (options & 2)) // ETO_OPAQUE
         fillDeviceRect(*rect, st.bkColor);
-    if (s.isEmpty())
+    if (s.isEmpty() || !spend(WorkPerOutput))
         return;
     const bool updateCp = st.textAlign & TA_UPDATECP;
     if (updateCp)

@@ -354,13 +354,12 @@ void WmfWriter::raw(unsigned function, const QByteArray& params) {
 }
 
 int WmfWriter::allocSlot() {
-    for (int i = 0; i < slots_.size(); ++i)
-        if (!slots_[i]) {
-            slots_[i] = true;
-            return i;
-        }
-    slots_.append(true);
-    return int(slots_.size() - 1);
+    if (!freeSlots_.empty()) {
+        const int slot = *freeSlots_.begin();
+        freeSlots_.erase(freeSlots_.begin());
+        return slot;
+    }
+    return slotCount_++;
 }
 
 int WmfWriter::createPen(int style, int width, QRgb color) {
@@ -386,8 +385,8 @@ void WmfWriter::selectObject(int index) {
 }
 void WmfWriter::deleteObject(int index) {
     raw(0x1F0, Bytes().u16(unsigned(index)).data());
-    if (index >= 0 && index < slots_.size())
-        slots_[index] = false;
+    if (index >= 0 && index < slotCount_)
+        freeSlots_.insert(index);
 }
 
 void WmfWriter::setMapMode(int mode) {
@@ -542,7 +541,7 @@ QByteArray WmfWriter::finish() {
         .u16(9)
         .u16(0x300)
         .u32(words)
-        .u16(unsigned(slots_.size()))
+        .u16(unsigned(std::min(slotCount_, 0xFFFF)))
         .u32(maxRecordWords_)
         .u16(0);
     out.bytes(body);

@@ -15,6 +15,7 @@
 #include <QVector>
 #include <cstdint>
 #include <optional>
+#include <set>
 
 namespace duovak::writers {
 
@@ -200,7 +201,8 @@ class WmfWriter {
     std::optional<Placeable> placeable_;
     QByteArray records_;
     std::uint32_t maxRecordWords_ = 3;
-    QVector<bool> slots_;
+    int slotCount_ = 0;
+    std::set<int> freeSlots_;
 };
 
 } // namespace duovak::writers

@@ -1,0 +1,623 @@
+// Our own metafiles, made by the writer: sizes, mapping, shapes at known
+// places, text, bitmaps, and files that lie about what they hold.
+#include "metafile_test_support.h"
+#include "writers/metafile_writer.h"
+
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+namespace duovak {
+namespace {
+
+using namespace writers;
+using namespace writers::gdi;
+
+constexpr QRgb Red = qRgb(255, 0, 0);
+constexpr QRgb Blue = qRgb(0, 0, 255);
+
+// The reference device of the EMF fixtures has 3.2 pixels per millimetre, so
+// a frame of 3125 hundredths of a millimetre is 100 device pixels.
+constexpr int Frame100 = 3125;
+
+EmfWriter emf100() {
+    return EmfWriter(QRect(0, 0, 100, 100), QRect(0, 0, Frame100, Frame100));
+}
+
+std::unique_ptr<Picture> load(const QByteArray& bytes) {
+    std::string error;
+    auto picture = test::decodeOrFail(bytes, &error);
+    EXPECT_TRUE(picture) << error;
+    return picture;
+}
+
+std::string errorOf(const QByteArray& bytes) {
+    std::string error;
+    const auto picture = test::decodeOrFail(bytes, &error);
+    return picture ? std::string("loaded") : error;
+}
+
+bool near(QRgb pixel, QRgb expected) {
+    return qAlpha(pixel) == 255 && std::abs(qRed(pixel) - qRed(expected)) < 8 &&
+           std::abs(qGreen(pixel) - qGreen(expected)) < 8 &&
+           std::abs(qBlue(pixel) - qBlue(expected)) < 8;
+}
+
+bool empty(QRgb pixel) {
+    return qAlpha(pixel) == 0;
+}
+
+// A filled shape without outline in the current brush.
+void redFill(EmfWriter& w) {
+    w.selectObject(w.createBrush(BS_SOLID, Red));
+    w.selectObject(NULL_PEN);
+}
+void redFill(WmfWriter& w) {
+    w.selectObject(w.createBrush(BS_SOLID, Red));
+    w.selectObject(w.createPen(PS_NULL, 0, 0));
+}
+
+// ------------------------------------------------------------ natural size
+
+struct SizeCase {
+    const char* name;
+    QByteArray file;
+    QSize expected;
+};
+
+QByteArray placeable(QRect bbox, int inch) {
+    WmfWriter w(WmfWriter::Placeable{bbox, inch});
+    w.setWindowOrg(bbox.left(), bbox.top());
+    w.setWindowExt(bbox.width(), bbox.height());
+    redFill(w);
+    w.rectangle(bbox);
+    return w.finish();
+}
+
+QByteArray standardWithExtent(int cx, int cy) {
+    WmfWriter w;
+    w.setMapMode(MM_ANISOTROPIC);
+    w.setWindowExt(cx, cy);
+    redFill(w);
+    w.rectangle(QRect(0, 0, 10, 10));
+    return w.finish();
+}
+
+QByteArray standardWithoutExtent() {
+    WmfWriter w;
+    redFill(w);
+    w.rectangle(QRect(10, 20, 50, 30));
+    return w.finish();
+}
+
+QByteArray emfFrame(QRect frame) {
+    EmfWriter w(QRect(0, 0, 10, 10), frame);
+    redFill(w);
+    w.rectangle(QRect(0, 0, 10, 10));
+    return w.finish();
+}
+
+TEST(MetafileNaturalSize, FollowsHeaderWindowOrFrameAt96Dpi) {
+    const SizeCase cases[] = {
+        {"placeable, twips", placeable(QRect(0, 0, 1440, 720), 1440), QSize(96, 48)},
+        {"placeable, 1000 per inch, rounded", placeable(QRect(-500, 0, 1000, 333), 1000),
+         QSize(96, 32)},
+        {"placeable, 96 per inch, offset", placeable(QRect(-100, -50, 200, 100), 96),
+         QSize(200, 100)},
+        {"placeable, upside-down box", placeable(QRect(0, 100, 300, -100), 96), QSize(300, 100)},
+        {"standard, window extent", standardWithExtent(200, 100), QSize(200, 100)},
+        {"standard, flipped window extent", standardWithExtent(300, -150), QSize(300, 150)},
+        {"standard, no window: the drawing's extent", standardWithoutExtent(), QSize(50, 30)},
+        {"emf frame 1 by 0.5 inch", emfFrame(QRect(0, 0, 2540, 1270)), QSize(96, 48)},
+        {"emf frame with offset", emfFrame(QRect(-1270, 500, 5080, 2540)), QSize(192, 96)},
+        {"emf frame, fractions rounded", emfFrame(QRect(0, 0, 1000, 1000)), QSize(38, 38)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto picture = load(c.file);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->naturalSize(), c.expected);
+        EXPECT_EQ(picture->kind(), Picture::Kind::Metafile);
+    }
+}
+
+TEST(MetafileNaturalSize, HugeFrameIsBoundedKeepingItsProportions) {
+    const auto picture = load(emfFrame(QRect(0, 0, 2540 * 200, 2540 * 100)));
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->naturalSize(), QSize(4096, 2048));
+}
+
+// ------------------------------------------------------------ mapping
+
+struct MappingCase {
+    const char* name;
+    QByteArray file;
+    QPoint inside; // in a 100 x 100 drawing
+    QPoint outside;
+};
+
+QByteArray emfMapping(int mode, QRect rect, QPoint windowExt = {}, QPoint viewportExt = {},
+                      QPoint windowOrg = {}) {
+    EmfWriter w = emf100();
+    w.setMapMode(mode);
+    if (!windowExt.isNull())
+        w.setWindowExt(windowExt.x(), windowExt.y());
+    if (!viewportExt.isNull())
+        w.setViewportExt(viewportExt.x(), viewportExt.y());
+    if (!windowOrg.isNull())
+        w.setWindowOrg(windowOrg.x(), windowOrg.y());
+    redFill(w);
+    w.rectangle(rect);
+    return w.finish();
+}
+
+TEST(MetafileMapping, ModesPlaceShapesWhereGdiWould) {
+    // 3.2 device pixels per mm: MM_LOMETRIC's 0.1 mm is 0.32 pixels, y up.
+    const MappingCase cases[] = {
+        {"MM_TEXT: logical is device",
+         emfMapping(MM_TEXT, QRect(0, 0, 50, 100)),
+         {25, 50},
+         {75, 50}},
+        {"MM_TEXT with window origin",
+         emfMapping(MM_TEXT, QRect(50, 0, 50, 100), {}, {}, {50, 0}),
+         {25, 50},
+         {75, 50}},
+        {"MM_ANISOTROPIC: window 10 x 10 onto 100 x 100",
+         emfMapping(MM_ANISOTROPIC, QRect(5, 5, 5, 5), {10, 10}, {100, 100}),
+         {75, 75},
+         {25, 25}},
+        {"MM_ANISOTROPIC: flipped y",
+         emfMapping(MM_ANISOTROPIC, QRect(0, -5, 10, 5), {10, -10}, {100, 100}),
+         {50, 25},
+         {50, 75}},
+        {"MM_ISOTROPIC keeps the aspect ratio",
+         emfMapping(MM_ISOTROPIC, QRect(0, 0, 10, 10), {10, 10}, {100, 50}),
+         {25, 25},
+         {75, 25}},
+        {"MM_LOMETRIC: y up from the origin",
+         emfMapping(MM_LOMETRIC, QRect(0, -156, 156, 156)),
+         {25, 25},
+         {75, 75}},
+        {"MM_HIMETRIC",
+         emfMapping(MM_HIMETRIC, QRect(1562, -3125, 1563, 3125)),
+         {75, 50},
+         {25, 50}},
+        {"MM_LOENGLISH", emfMapping(MM_LOENGLISH, QRect(0, -61, 123, 61)), {25, 25}, {25, 75}},
+        {"MM_TWIPS", emfMapping(MM_TWIPS, QRect(0, -886, 886, 886)), {25, 25}, {75, 25}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto picture = load(c.file);
+        ASSERT_TRUE(picture);
+        const QImage image = test::drawInto(*picture, QSize(100, 100));
+        EXPECT_TRUE(near(image.pixel(c.inside), Red)) << std::hex << image.pixel(c.inside);
+        EXPECT_TRUE(empty(image.pixel(c.outside))) << std::hex << image.pixel(c.outside);
+    }
+}
+
+TEST(MetafileMapping, WorldTransformAndSaveRestore) {
+    EmfWriter w = emf100();
+    redFill(w);
+    w.saveDC();
+    w.setWorldTransform(QTransform::fromTranslate(50, 50));
+    w.rectangle(QRect(0, 0, 50, 50)); // bottom right
+    w.restoreDC(-1);
+    w.rectangle(QRect(0, 0, 10, 10)); // top left, untransformed again
+    const auto picture = load(w.finish());
+    ASSERT_TRUE(picture);
+    const QImage image = test::drawInto(*picture, QSize(100, 100));
+    EXPECT_TRUE(near(image.pixel(75, 75), Red));
+    EXPECT_TRUE(near(image.pixel(5, 5), Red));
+    EXPECT_TRUE(empty(image.pixel(30, 30)));
+}
+
+TEST(MetafileMapping, PlayedIntoAnyTargetRectangle) {
+    // Placeable WMF: the box maps onto the target whatever its size.
+    WmfWriter w(WmfWriter::Placeable{QRect(1000, 1000, 2000, 1000), 1440});
+    w.setWindowOrg(1000, 1000);
+    w.setWindowExt(2000, 1000);
+    redFill(w);
+    w.rectangle(QRect(2000, 1000, 1000, 1000)); // right half
+    const auto picture = load(w.finish());
+    ASSERT_TRUE(picture);
+    for (QSize size : {QSize(97, 48), QSize(200, 100), QSize(40, 40)}) {
+        SCOPED_TRACE(size.width());
+        const QImage image = test::drawInto(*picture, size);
+        EXPECT_TRUE(near(image.pixel(size.width() * 3 / 4, size.height() / 2), Red));
+        EXPECT_TRUE(empty(image.pixel(size.width() / 4, size.height() / 2)));
+    }
+}
+
+// ------------------------------------------------------------ shapes
+
+struct ShapeCase {
+    const char* name;
+    std::function<void(EmfWriter&)> emf;
+    std::function<void(WmfWriter&)> wmf;
+    QPoint inside;
+    QPoint outside;
+};
+
+TEST(MetafileShapes, DrawnAtTheirPlaceInBothKinds) {
+    const QVector<QPoint> triangle{{0, 0}, {100, 0}, {0, 100}};
+    const QVector<QVector<QPoint>> two{{{0, 0}, {40, 0}, {40, 40}, {0, 40}},
+                                       {{60, 60}, {100, 60}, {100, 100}, {60, 100}}};
+    const ShapeCase cases[] = {
+        {"rectangle",
+         [](auto& w) { w.rectangle(QRect(10, 10, 30, 30)); },
+         [](auto& w) { w.rectangle(QRect(10, 10, 30, 30)); },
+         {25, 25},
+         {50, 50}},
+        {"ellipse",
+         [](auto& w) { w.ellipse(QRect(0, 0, 100, 100)); },
+         [](auto& w) { w.ellipse(QRect(0, 0, 100, 100)); },
+         {50, 50},
+         {5, 5}},
+        {"round rect",
+         [](auto& w) { w.roundRect(QRect(0, 0, 100, 100), QSize(60, 60)); },
+         [](auto& w) { w.roundRect(QRect(0, 0, 100, 100), QSize(60, 60)); },
+         {50, 3},
+         {2, 2}},
+        {"polygon",
+         [&](auto& w) { w.polygon(triangle); },
+         [&](auto& w) { w.polygon(triangle); },
+         {20, 20},
+         {80, 80}},
+        {"polygon16",
+         [&](auto& w) { w.polygon16(triangle); },
+         [&](auto& w) { w.polygon(triangle); },
+         {20, 20},
+         {80, 80}},
+        {"poly-polygon",
+         [&](auto& w) { w.polyPolygon(two); },
+         [&](auto& w) { w.polyPolygon(two); },
+         {80, 80},
+         {50, 50}},
+        // Counter-clockwise from 3 o'clock to 12 o'clock: the top right quarter.
+        {"pie",
+         [](auto& w) { w.pie(QRect(0, 0, 100, 100), QPoint(100, 50), QPoint(50, 0)); },
+         [](auto& w) { w.pie(QRect(0, 0, 100, 100), QPoint(100, 50), QPoint(50, 0)); },
+         {70, 30},
+         {30, 70}},
+        {"chord",
+         [](auto& w) { w.chord(QRect(0, 0, 100, 100), QPoint(0, 50), QPoint(100, 50)); },
+         [](auto& w) { w.chord(QRect(0, 0, 100, 100), QPoint(0, 50), QPoint(100, 50)); },
+         {50, 80},
+         {50, 20}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfWriter e = emf100();
+        redFill(e);
+        c.emf(e);
+        WmfWriter m(WmfWriter::Placeable{QRect(0, 0, 100, 100), 96});
+        m.setWindowExt(100, 100);
+        redFill(m);
+        c.wmf(m);
+        for (const QByteArray& file : {e.finish(), m.finish()}) {
+            const auto picture = load(file);
+            ASSERT_TRUE(picture);
+            const QImage image = test::drawInto(*picture, QSize(100, 100));
+            EXPECT_TRUE(near(image.pixel(c.inside), Red)) << std::hex << image.pixel(c.inside);
+            EXPECT_TRUE(empty(image.pixel(c.outside))) << std::hex << image.pixel(c.outside);
+        }
+    }
+}
+
+TEST(MetafileShapes, LinesUseThePenAndPathsFill) {
+    EmfWriter w = emf100();
+    w.selectObject(w.createPen(PS_SOLID, 6, Blue));
+    w.moveTo(QPoint(0, 10));
+    w.lineTo(QPoint(100, 10));
+    w.lineTo(QPoint(100, 100));
+    w.selectObject(w.createBrush(BS_SOLID, Red));
+    w.beginPath();
+    w.moveTo(QPoint(20, 40));
+    w.lineTo(QPoint(60, 40));
+    w.lineTo(QPoint(60, 80));
+    w.lineTo(QPoint(20, 80));
+    w.endPath();
+    w.fillPath();
+    const auto picture = load(w.finish());
+    ASSERT_TRUE(picture);
+    const QImage image = test::drawInto(*picture, QSize(100, 100));
+    EXPECT_TRUE(near(image.pixel(50, 10), Blue));
+    EXPECT_TRUE(near(image.pixel(98, 50), Blue));
+    EXPECT_TRUE(near(image.pixel(40, 60), Red));
+    EXPECT_TRUE(empty(image.pixel(10, 60)));
+    EXPECT_TRUE(empty(image.pixel(50, 30)));
+}
+
+TEST(MetafileShapes, ClipRectangleLimitsDrawing) {
+    EmfWriter w = emf100();
+    redFill(w);
+    w.intersectClipRect(QRect(0, 0, 50, 100));
+    w.rectangle(QRect(0, 0, 100, 100));
+    const auto picture = load(w.finish());
+    ASSERT_TRUE(picture);
+    const QImage image = test::drawInto(*picture, QSize(100, 100));
+    EXPECT_TRUE(near(image.pixel(25, 50), Red));
+    EXPECT_TRUE(empty(image.pixel(75, 50)));
+}
+
+TEST(MetafileShapes, EmfPlusCommentsAreSkipped) {
+    EmfWriter w = emf100();
+    w.comment(QByteArray("EMF+") + QByteArray(64, '\xFF'));
+    redFill(w);
+    w.rectangle(QRect(0, 0, 100, 100));
+    const auto picture = load(w.finish());
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(near(test::drawInto(*picture, QSize(100, 100)).pixel(50, 50), Red));
+}
+
+// ------------------------------------------------------------ text and bitmaps
+
+int darkPixelsIn(const QImage& image, QRect area) {
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 128 && qGray(image.pixel(x, y)) < 128)
+                ++n;
+    return n;
+}
+
+TEST(MetafileText, DrawnAtTheReferencePointInTheTextColour) {
+    EmfWriter e = emf100();
+    e.selectObject(e.createFont(-30, QStringLiteral("Sans Serif")));
+    e.setBkMode(TRANSPARENT);
+    e.setTextColor(qRgb(0, 0, 0));
+    e.setTextAlign(TA_TOP);
+    e.textOut(QPoint(5, 5), QStringLiteral("Wm"));
+
+    WmfWriter m(WmfWriter::Placeable{QRect(0, 0, 100, 100), 96});
+    m.setWindowExt(100, 100);
+    m.selectObject(m.createFont(-30, QStringLiteral("Sans Serif")));
+    m.setBkMode(TRANSPARENT);
+    m.setTextAlign(TA_TOP);
+    m.textOut(QPoint(5, 5), "Wm");
+
+    WmfWriter x(WmfWriter::Placeable{QRect(0, 0, 100, 100), 96});
+    x.setWindowExt(100, 100);
+    x.selectObject(x.createFont(-30, QStringLiteral("Sans Serif")));
+    x.setBkMode(TRANSPARENT);
+    x.setTextAlign(TA_TOP);
+    x.extTextOut(QPoint(5, 5), "Wm", {25, 25});
+
+    for (const QByteArray& file : {e.finish(), m.finish(), x.finish()}) {
+        const auto picture = load(file);
+        ASSERT_TRUE(picture);
+        const QImage image = test::drawInto(*picture, QSize(100, 100));
+        EXPECT_GT(darkPixelsIn(image, QRect(5, 5, 50, 30)), 40);
+        EXPECT_EQ(test::paintedPixels(image.copy(QRect(0, 50, 100, 50))), 0);
+        EXPECT_EQ(test::paintedPixels(image.copy(QRect(70, 0, 30, 100))), 0);
+    }
+}
+
+TEST(MetafileBitmaps, StretchedOntoTheDestinationRightSideUp) {
+    QImage source(2, 2, QImage::Format_RGB32);
+    source.setPixel(0, 0, Red);
+    source.setPixel(1, 0, qRgb(0, 255, 0));
+    source.setPixel(0, 1, Blue);
+    source.setPixel(1, 1, qRgb(255, 255, 255));
+
+    EmfWriter e = emf100();
+    e.stretchDIBits(QRect(0, 0, 100, 100), source);
+    WmfWriter m(WmfWriter::Placeable{QRect(0, 0, 100, 100), 96});
+    m.setWindowExt(100, 100);
+    m.stretchDIB(QRect(0, 0, 100, 100), source);
+    for (const QByteArray& file : {e.finish(), m.finish()}) {
+        const auto picture = load(file);
+        ASSERT_TRUE(picture);
+        const QImage image = test::drawInto(*picture, QSize(100, 100));
+        EXPECT_TRUE(near(image.pixel(10, 10), Red));
+        EXPECT_TRUE(near(image.pixel(90, 10), qRgb(0, 255, 0)));
+        EXPECT_TRUE(near(image.pixel(10, 90), Blue));
+        EXPECT_TRUE(near(image.pixel(90, 90), qRgb(255, 255, 255)));
+    }
+}
+
+// ------------------------------------------------------------ errors and bounds
+
+QByteArray withU32(QByteArray bytes, qsizetype at, quint32 value) {
+    qToLittleEndian<quint32>(value, bytes.data() + at);
+    return bytes;
+}
+
+QByteArray rectangleEmf() {
+    EmfWriter w = emf100();
+    redFill(w);
+    w.rectangle(QRect(0, 0, 10, 10));
+    return w.finish();
+}
+
+QByteArray emfRecord(quint32 type, const QByteArray& payload) {
+    EmfWriter w = emf100();
+    w.raw(type, payload);
+    return w.finish();
+}
+
+QByteArray wmfRecord(unsigned function, const QByteArray& params) {
+    WmfWriter w(WmfWriter::Placeable{QRect(0, 0, 100, 100), 96});
+    w.raw(function, params);
+    return w.finish();
+}
+
+TEST(MetafileErrors, EachFaultGivesItsMessage) {
+    const QByteArray good = rectangleEmf();
+    const QByteArray goodWmf = placeable(QRect(0, 0, 100, 100), 96);
+    const qsizetype lastRecord = good.size() - 20; // the EOF record
+    struct Case {
+        const char* name;
+        QByteArray file;
+        const char* message;
+    } cases[] = {
+        {"empty file", QByteArray(), "Stream read error"},
+        {"not a metafile", QByteArray("GIF89a, not a metafile at all"), "Metafile is not valid"},
+        {"EMF header cut short", good.left(60), "Stream read error"},
+        {"EMF without its signature", withU32(good, 40, 0x12345678), "Metafile is not valid"},
+        {"EMF ends before its EOF record", good.left(lastRecord), "Stream read error"},
+        {"EMF record runs past the end", good.left(lastRecord + 10), "Stream read error"},
+        {"EMF record of size 0", withU32(good, 108 + 4, 0), "Metafile is not valid"},
+        {"EMF record size not a multiple of 4", withU32(good, 108 + 4, 13),
+         "Metafile is not valid"},
+        {"EMF second header", emfRecord(1, QByteArray(100, '\0')), "Metafile is not valid"},
+        {"placeable header cut short", goodWmf.left(10), "Stream read error"},
+        {"WMF header cut short", goodWmf.left(30), "Stream read error"},
+        {"WMF header of the wrong size", withU32(goodWmf, 22, 0x000A0001), "Metafile is not valid"},
+        {"WMF record of size 0", withU32(goodWmf, 40, 0), "Metafile is not valid"},
+        {"WMF ends before its EOF record", goodWmf.left(goodWmf.size() - 6), "Stream read error"},
+        // Counts that claim far more than the record holds.
+        {"polyline of 0x20000000 points",
+         emfRecord(4, Bytes().i32(0).i32(0).i32(1).i32(1).u32(0x20000000).i32(1).i32(1).data()),
+         "Metafile is not valid"},
+        {"polyline16 of 0xFFFFFFFF points",
+         emfRecord(87, Bytes().i32(0).i32(0).i32(1).i32(1).u32(0xFFFFFFFF).i16(1).i16(1).data()),
+         "Metafile is not valid"},
+        {"poly-polygon whose counts exceed its points",
+         emfRecord(8, Bytes()
+                          .i32(0)
+                          .i32(0)
+                          .i32(1)
+                          .i32(1)
+                          .u32(1)
+                          .u32(2)
+                          .u32(0x40000000)
+                          .i32(0)
+                          .i32(0)
+                          .i32(1)
+                          .i32(1)
+                          .data()),
+         "Metafile is not valid"},
+        {"poly-polygon of 0x40000001 polygons",
+         emfRecord(8, Bytes().i32(0).i32(0).i32(1).i32(1).u32(0x40000001).u32(0).data()),
+         "Metafile is not valid"},
+        {"text longer than its record",
+         emfRecord(84, Bytes()
+                           .i32(0)
+                           .i32(0)
+                           .i32(1)
+                           .i32(1)
+                           .u32(1)
+                           .f32(0)
+                           .f32(0)
+                           .i32(0)
+                           .i32(0)
+                           .u32(0x7FFFFFFF)
+                           .u32(76)
+                           .u32(0)
+                           .i32(0)
+                           .i32(0)
+                           .i32(1)
+                           .i32(1)
+                           .u32(0)
+                           .data()),
+         "Metafile is not valid"},
+        {"bitmap larger than its bits",
+         emfRecord(81, Bytes()
+                           .i32(0)
+                           .i32(0)
+                           .i32(9)
+                           .i32(9)
+                           .i32(0)
+                           .i32(0)
+                           .i32(0)
+                           .i32(0)
+                           .i32(1000)
+                           .i32(1000)
+                           .u32(80)
+                           .u32(40)
+                           .u32(120)
+                           .u32(4)
+                           .u32(0)
+                           .u32(0x00CC0020)
+                           .i32(10)
+                           .i32(10)
+                           .bytes(dibHeader24(QSize(1000, 1000)))
+                           .u32(0)
+                           .data()),
+         "Metafile is not valid"},
+        {"WMF polyline of 32767 points", wmfRecord(0x325, Bytes().i16(32767).i16(1).i16(1).data()),
+         "Metafile is not valid"},
+        {"WMF poly-polygon counts beyond the record",
+         wmfRecord(0x538, Bytes().u16(2).u16(65535).u16(65535).i16(0).i16(0).data()),
+         "Metafile is not valid"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(errorOf(c.file), c.message);
+    }
+}
+
+TEST(MetafileBounds, HugeObjectTablesAreNotAllocated) {
+    // The header claims 65535 handles; objects sit at handles far apart.
+    EmfWriter e = emf100();
+    e.raw(39, Bytes().u32(0x7FFFFFFF).u32(BS_SOLID).u32(colorRef(Red)).u32(0).data());
+    e.raw(39, Bytes().u32(0x12345).u32(BS_SOLID).u32(colorRef(Blue)).u32(0).data());
+    e.selectObject(0x7FFFFFFF);
+    e.selectObject(NULL_PEN);
+    e.rectangle(QRect(0, 0, 100, 100));
+    QByteArray file = e.finish();
+    qToLittleEndian<quint16>(0xFFFF, file.data() + 56);
+    auto picture = load(file);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(near(test::drawInto(*picture, QSize(20, 20)).pixel(10, 10), Red));
+
+    // WMF: a table of 65535 objects and more creations than that.
+    WmfWriter m(WmfWriter::Placeable{QRect(0, 0, 100, 100), 96});
+    m.setWindowExt(100, 100);
+    m.selectObject(m.createPen(PS_NULL, 0, 0));
+    for (int i = 0; i < 70000; ++i)
+        m.createBrush(BS_SOLID, Blue);
+    m.deleteObject(5);
+    m.selectObject(m.createBrush(BS_SOLID, Red)); // takes the freed slot 5
+    m.rectangle(QRect(0, 0, 100, 100));
+    picture = load(m.finish());
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(near(test::drawInto(*picture, QSize(20, 20)).pixel(10, 10), Red));
+}
+
+TEST(MetafileBounds, DeepSaveDcNestingStillPairsWithRestore) {
+    EmfWriter w = emf100();
+    w.selectObject(NULL_PEN);
+    const auto red = w.createBrush(BS_SOLID, Red);
+    const auto blue = w.createBrush(BS_SOLID, Blue);
+    const auto green = w.createBrush(BS_SOLID, qRgb(0, 255, 0));
+    w.selectObject(red);
+    w.saveDC();
+    w.selectObject(blue);
+    for (int i = 0; i < 4999; ++i)
+        w.saveDC();
+    w.selectObject(green);
+    w.setWorldTransform(QTransform::fromScale(0.01, 0.01));
+    // Back to the state the second SaveDC kept, far beyond the kept depth.
+    w.restoreDC(-4999);
+    w.rectangle(QRect(0, 0, 50, 100));
+    w.restoreDC(1); // the state before the first SaveDC
+    w.rectangle(QRect(50, 0, 50, 100));
+    const auto picture = load(w.finish());
+    ASSERT_TRUE(picture);
+    const QImage image = test::drawInto(*picture, QSize(100, 100));
+    EXPECT_TRUE(near(image.pixel(25, 50), Blue));
+    EXPECT_TRUE(near(image.pixel(75, 50), Red));
+}
+
+TEST(MetafileBounds, WorkIsCutShortNotUnbounded) {
+    // More points than one draw may handle, in the top half; a rectangle in
+    // the bottom half after them. It loads, and drawing stops at the budget.
+    WmfWriter m(WmfWriter::Placeable{QRect(0, 0, 100, 100), 96});
+    m.setWindowExt(100, 100);
+    QVector<QPoint> zigzag;
+    for (int i = 0; i < 32767; ++i)
+        zigzag << QPoint(i % 100, (i / 100) % 40);
+    for (int i = 0; i < 80; ++i)
+        m.polyline(zigzag);
+    redFill(m);
+    m.rectangle(QRect(0, 60, 100, 40));
+    const auto picture = load(m.finish());
+    ASSERT_TRUE(picture);
+    const QImage image = test::drawInto(*picture, QSize(100, 100));
+    EXPECT_GT(test::paintedPixels(image.copy(0, 0, 100, 40)), 0);
+    EXPECT_EQ(test::paintedPixels(image.copy(0, 60, 100, 40)), 0);
+}
+
+} // namespace
+} // namespace duovak

@@ -1,0 +1,41 @@
+#pragma once
+
+// Helpers shared by the metafile tests: decode bytes and draw them.
+#include "controls/error.h"
+#include "pictures/decoders.h"
+
+#include <QImage>
+#include <QPainter>
+#include <memory>
+#include <string>
+
+namespace duovak::test {
+
+inline std::unique_ptr<Picture> decodeOrFail(const QByteArray& bytes, std::string* error) {
+    try {
+        return decodeMetafile(bytes);
+    } catch (const Error& e) {
+        *error = e.what();
+        return nullptr;
+    }
+}
+
+// The picture drawn into a transparent image, filling it.
+inline QImage drawInto(const Picture& picture, QSize size) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    picture.draw(painter, QRect(QPoint(0, 0), size));
+    return image;
+}
+
+inline int paintedPixels(const QImage& image) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (qAlpha(image.pixel(x, y)) > 0)
+                ++count;
+    return count;
+}
+
+} // namespace duovak::test
