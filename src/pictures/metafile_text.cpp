@@ -184,14 +184,11 @@ void Player::text(QPointF at, const QString& s, const std::vector<double>& dx, u
         clip.addRect(rect->normalized());
         painter_->setClipPath(toTarget.map(clip), st.clipped ? Qt::IntersectClip : Qt::ReplaceClip);
     }
-    painter_->save();
-    painter_->setTransform(local, true);
-    if (st.bkMode == OPAQUE)
-        painter_->fillRect(cell, st.bkColor);
-    painter_->setFont(font);
-    painter_->setPen(st.textColor);
+    // Glyph outlines, not the glyph cache: any transform, however skewed or
+    // large, costs only the path it makes.
+    QPainterPath glyphs;
     if (advances.empty()) {
-        painter_->drawText(QPointF(x0, y0), s);
+        glyphs.addText(QPointF(x0, y0), font, s);
     } else {
         double x = x0;
         for (qsizetype i = 0; i < s.size(); ++i) {
@@ -200,11 +197,22 @@ void Player::text(QPointF at, const QString& s, const std::vector<double>& dx, u
             QString glyph(s[i]);
             if (s[i].isHighSurrogate() && i + 1 < s.size())
                 glyph += s[i + 1];
-            painter_->drawText(QPointF(x, y0), glyph);
+            glyphs.addText(QPointF(x, y0), font, glyph);
             x += std::size_t(i) < advances.size() ? advances[std::size_t(i)] : 0;
         }
     }
-    painter_->restore();
+    if (!spend(std::uint64_t(glyphs.elementCount())))
+        return;
+    QPainterPath background;
+    background.addRect(cell);
+    const QPainterPath target = local.map(glyphs);
+    const QRectF extent = local.mapRect(cell);
+    if (!(std::abs(extent.left()) < MaxCoordinate && std::abs(extent.right()) < MaxCoordinate &&
+          std::abs(extent.top()) < MaxCoordinate && std::abs(extent.bottom()) < MaxCoordinate))
+        return;
+    if (st.bkMode == OPAQUE)
+        painter_->fillPath(local.map(background), st.bkColor);
+    painter_->fillPath(target, st.textColor);
 }
 
 } // namespace duovak::metafile

@@ -392,6 +392,27 @@ TEST(MetafileText, DrawnAtTheReferencePointInTheTextColour) {
     }
 }
 
+TEST(MetafileText, ExtremeScalesAreDrawnOrLeftOutSafely) {
+    // Glyphs stretched ten thousand times one way and squeezed the other, and
+    // a font far larger than the picture: drawn as outlines, clipped.
+    const QTransform transforms[] = {QTransform(1e-4, 0, 0, 1e4, 0, 0),
+                                     QTransform(1e4, 0, 0, 1e-4, 0, 0),
+                                     QTransform(300, 0, 0, 300, 0, 0)};
+    for (const QTransform& t : transforms) {
+        SCOPED_TRACE(t.m11());
+        EmfWriter w = emf100();
+        w.setWorldTransform(t);
+        w.selectObject(w.createFont(-100, QStringLiteral("Sans Serif")));
+        w.textOut(QPoint(0, 0), QStringLiteral("WWWW"));
+        w.setWorldTransform(QTransform());
+        redFill(w);
+        w.rectangle(QRect(90, 90, 10, 10));
+        const auto picture = load(w.finish());
+        ASSERT_TRUE(picture);
+        EXPECT_TRUE(near(test::drawInto(*picture, QSize(100, 100)).pixel(95, 95), Red));
+    }
+}
+
 TEST(MetafileBitmaps, StretchedOntoTheDestinationRightSideUp) {
     QImage source(2, 2, QImage::Format_RGB32);
     source.setPixel(0, 0, Red);
