@@ -255,6 +255,7 @@ void Player::emfRecord(std::uint32_t type, const RecordReader& r) {
         f.underline = r.u8(33);
         f.strikeOut = r.u8(34);
         f.charset = int(r.u8(35));
+        f.pitchAndFamily = int(r.u8(39));
         for (std::uint64_t i = 0; i < 32 && r.has(40 + i * 2, 2); ++i) {
             const unsigned c = r.u16(40 + i * 2);
             if (!c)

@@ -66,6 +66,7 @@ struct Font {
     bool underline = false;
     bool strikeOut = false;
     int charset = 0;
+    int pitchAndFamily = 0;
     QString face;
 };
 

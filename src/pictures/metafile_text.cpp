@@ -3,7 +3,10 @@
 #include "pictures/metafile_limits.h"
 #include "pictures/metafile_player.h"
 
+#include <QFontDatabase>
 #include <QFontMetricsF>
+#include <QHash>
+#include <QSet>
 #include <cmath>
 
 namespace duovak::metafile {
@@ -70,6 +73,43 @@ double length(QPointF v) {
     return std::hypot(v.x(), v.y());
 }
 
+// One character's outline at the origin. Outlines are cached: each lookup
+// of Qt's makes FreeType rescale the face, which costs more than the glyph.
+QPainterPath glyphOutline(const QFont& font, const QString& glyph) {
+    static QHash<QString, QPainterPath> cache;
+    constexpr qsizetype MaxCached = 4096;
+    const QString key = font.key() + QChar(0) + glyph;
+    if (auto it = cache.constFind(key); it != cache.constEnd())
+        return *it;
+    if (cache.size() >= MaxCached)
+        cache.clear();
+    QPainterPath path;
+    path.addText(QPointF(0, 0), font, glyph);
+    cache.insert(key, path);
+    return path;
+}
+
+// An installed family of that name, else a generic one of the font's kind:
+// every unknown name would otherwise load a font of its own.
+QString family(const Font& f) {
+    // Symbol text is mapped to Unicode, so any font with Greek will do.
+    if (f.charset == 2 || f.face.compare(u"Symbol", Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Serif");
+    static const QSet<QString> installed = [] {
+        QSet<QString> names;
+        for (const QString& name : QFontDatabase::families())
+            names.insert(name.toCaseFolded());
+        return names;
+    }();
+    if (!f.face.isEmpty() && installed.contains(f.face.toCaseFolded()))
+        return f.face;
+    if ((f.pitchAndFamily & 3) == 1 || (f.pitchAndFamily & 0xF0) == 0x30)
+        return QStringLiteral("Monospace");
+    if ((f.pitchAndFamily & 0xF0) == 0x10)
+        return QStringLiteral("Serif");
+    return QStringLiteral("Sans Serif");
+}
+
 } // namespace
 
 QString decodeAnsi(const uchar* data, std::uint64_t length, int charset) {
@@ -99,17 +139,14 @@ void Player::text(QPointF at, const QString& s, const std::vector<double>& dx, u
         at = st.position;
 
     const Font& f = st.font;
-    // Symbol text is mapped to Unicode above, so any font with Greek will do.
-    const bool symbolFont = f.charset == 2 || f.face.compare(u"Symbol", Qt::CaseInsensitive) == 0;
-    QFont font(f.face.isEmpty() ? QStringLiteral("Sans Serif")
-               : symbolFont     ? QStringLiteral("Serif")
-                                : f.face);
+    QFont font(family(f));
     font.setPixelSize(int(Nominal));
-    font.setWeight(QFont::Weight(std::clamp(f.weight <= 0 ? 400 : f.weight, 100, 900)));
+    font.setWeight(f.weight >= 600 ? QFont::Bold : QFont::Normal);
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
     font.setStrikeOut(f.strikeOut);
     font.setStyleStrategy(QFont::PreferAntialias);
+    font.setHintingPreference(QFont::PreferNoHinting); // outlines are scaled anyway
     const QFontMetricsF metrics(font);
 
     // Character height in logical units: a positive height is the cell's.
@@ -197,7 +234,7 @@ void Player::text(QPointF at, const QString& s, const std::vector<double>& dx, u
             QString glyph(s[i]);
             if (s[i].isHighSurrogate() && i + 1 < s.size())
                 glyph += s[i + 1];
-            glyphs.addText(QPointF(x, y0), font, glyph);
+            glyphs.addPath(glyphOutline(font, glyph).translated(x, y0));
             x += std::size_t(i) < advances.size() ? advances[std::size_t(i)] : 0;
         }
     }

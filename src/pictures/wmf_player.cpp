@@ -145,6 +145,7 @@ void Player::wmfRecord(unsigned function, const RecordReader& r) {
         f.underline = r.u8(P + 11);
         f.strikeOut = r.u8(P + 12);
         f.charset = int(r.u8(P + 13));
+        f.pitchAndFamily = int(r.u8(P + 17));
         std::uint64_t n = 0;
         while (n < 32 && r.has(P + 18 + n, 1) && r.u8(P + 18 + n))
             ++n;
