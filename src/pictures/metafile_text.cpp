@@ -89,19 +89,62 @@ QPainterPath glyphOutline(const QFont& font, const QString& glyph) {
     return path;
 }
 
-// An installed family of that name, else a generic one of the font's kind:
-// every unknown name would otherwise load a font of its own.
+// Faces of Windows clip art that fontconfig knows substitutes for.
+constexpr const char16_t* WindowsFaces[] = {u"arial",
+                                            u"arial black",
+                                            u"arial narrow",
+                                            u"book antiqua",
+                                            u"bookman old style",
+                                            u"calibri",
+                                            u"cambria",
+                                            u"century gothic",
+                                            u"century schoolbook",
+                                            u"comic sans ms",
+                                            u"consolas",
+                                            u"courier",
+                                            u"courier new",
+                                            u"franklin gothic medium",
+                                            u"garamond",
+                                            u"georgia",
+                                            u"helvetica",
+                                            u"impact",
+                                            u"lucida console",
+                                            u"lucida sans unicode",
+                                            u"microsoft sans serif",
+                                            u"modern",
+                                            u"ms sans serif",
+                                            u"ms serif",
+                                            u"palatino linotype",
+                                            u"roman",
+                                            u"script",
+                                            u"segoe ui",
+                                            u"small fonts",
+                                            u"system",
+                                            u"tahoma",
+                                            u"times",
+                                            u"times new roman",
+                                            u"trebuchet ms",
+                                            u"verdana",
+                                            u"webdings",
+                                            u"wingdings",
+                                            u"zapf dingbats"};
+
+// An installed family, a known Windows face (fontconfig substitutes it), or
+// a generic family of the font's kind. A face name is never handed to the
+// font system unchecked: each unknown name would load a font of its own.
 QString family(const Font& f) {
     // Symbol text is mapped to Unicode, so any font with Greek will do.
     if (f.charset == 2 || f.face.compare(u"Symbol", Qt::CaseInsensitive) == 0)
         return QStringLiteral("Serif");
-    static const QSet<QString> installed = [] {
+    static const QSet<QString> known = [] {
         QSet<QString> names;
         for (const QString& name : QFontDatabase::families())
             names.insert(name.toCaseFolded());
+        for (const char16_t* name : WindowsFaces)
+            names.insert(QString::fromUtf16(name));
         return names;
     }();
-    if (!f.face.isEmpty() && installed.contains(f.face.toCaseFolded()))
+    if (!f.face.isEmpty() && known.contains(f.face.toCaseFolded()))
         return f.face;
     if ((f.pitchAndFamily & 3) == 1 || (f.pitchAndFamily & 0xF0) == 0x30)
         return QStringLiteral("Monospace");
