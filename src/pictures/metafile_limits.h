@@ -7,7 +7,7 @@ namespace duovak::metafile {
 // Bounds on what one file may make us do. Real clip art stays far below all
 // of them; a file beyond them is cut short (work) or refused (structure).
 inline constexpr std::uint64_t MaxRecords = std::uint64_t(1) << 22;
-inline constexpr std::uint64_t MaxWork = std::uint64_t(1) << 21; // points, glyphs, records
+inline constexpr std::uint64_t MaxWork = std::uint64_t(1) << 20; // points, glyphs, records
 inline constexpr std::uint64_t WorkPerOutput = 16; // each fill, stroke, text or bitmap
 inline constexpr std::uint64_t MaxBitmapPixels = std::uint64_t(1) << 24; // one bitmap
 inline constexpr std::uint64_t MaxTotalPixels = std::uint64_t(1) << 26;  // all bitmaps of a draw
