@@ -4,9 +4,12 @@
 #include "pictures/picture_formats.h"
 #include "pictures/picture_preview.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QSettings>
 #include <QToolButton>
@@ -26,6 +29,27 @@ PictureDialog& OpenPictureDialog(int p) {
 namespace {
 
 std::function<void(QFileDialog&)> openedHook;
+
+// Qt's dialog, with one slip of it mended: emptying the file name box makes
+// it select the folder it shows, so a name typed after erasing the old one
+// would, on Open, enter that same folder instead of being handed back.
+class FileDialog : public QFileDialog {
+  public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        auto* view = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        if (QItemSelectionModel* selection = view ? view->selectionModel() : nullptr) {
+            const QString shown = directory().absolutePath();
+            for (const QModelIndex& index : selection->selectedRows())
+                if (QDir(index.data(QFileSystemModel::FilePathRole).toString()).absolutePath() ==
+                    shown)
+                    selection->select(index,
+                                      QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        }
+        QFileDialog::accept();
+    }
+};
 
 struct FileType {
     QString description;
@@ -91,7 +115,7 @@ std::optional<QString> PictureDialog::execute() {
     keepNoSettings();
     // Made afresh for each run: start-up stays cheap and only what the
     // dialog remembers outlives it.
-    QFileDialog dialog(owner_);
+    FileDialog dialog(owner_);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     // An open dialog changes nothing on disk: no new folders, renames or
     // deletions from inside it.
@@ -117,10 +141,13 @@ std::optional<QString> PictureDialog::execute() {
         dialog.selectFile(fileName_);
 
     auto* preview = new PicturePreview(&dialog);
-    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout()))
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
         grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
-    else
+        // Room for the pane without squeezing the file list.
+        dialog.resize(dialog.sizeHint() + QSize(preview->minimumWidth(), 0));
+    } else {
         preview->hide();
+    }
     QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::showFile);
     preview->showFile(fileName_);
 

@@ -27,11 +27,51 @@ QComboBox& fileTypeCombo(QFileDialog& dialog) {
     return *combo;
 }
 
-void typeName(QFileDialog& dialog, const QString& name) {
+QAbstractItemView& fileView(QFileDialog& dialog) {
+    for (const char* name : {"treeView", "listView"})
+        if (auto* view = dialog.findChild<QAbstractItemView*>(QString::fromLatin1(name));
+            view && view->isVisible())
+            return *view;
+    throw std::runtime_error("the dialog shows no file list");
+}
+
+QStringList listedNames(QFileDialog& dialog, int expected) {
+    QAbstractItemView& view = fileView(dialog);
+    const auto rows = [&] { return view.model()->rowCount(view.rootIndex()); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return rows() == expected; }, 5000))
+        << "the list shows " << rows() << " entries, not " << expected;
+    QStringList names;
+    for (int row = 0; row < rows(); ++row)
+        names << view.model()->index(row, 0, view.rootIndex()).data().toString();
+    names.sort();
+    return names;
+}
+
+void clickEntry(QFileDialog& dialog, const QString& name) {
+    QAbstractItemView& view = fileView(dialog);
+    QModelIndex found;
+    const bool listed = QTest::qWaitFor(
+        [&] {
+            for (int row = 0; row < view.model()->rowCount(view.rootIndex()); ++row) {
+                const QModelIndex index = view.model()->index(row, 0, view.rootIndex());
+                if (index.data().toString() == name)
+                    found = index;
+            }
+            return found.isValid();
+        },
+        5000);
+    if (!listed)
+        throw std::runtime_error("the list never shows " + name.toStdString());
+    view.scrollTo(found);
+    QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(found).center());
+}
+
+void typeName(QFileDialog& dialog, const QString& name, Typing typing) {
     QLineEdit& edit = fileNameEdit(dialog);
     edit.setFocus();
     edit.selectAll();
-    QTest::keyClick(&edit, Qt::Key_Delete);
+    if (typing == Typing::AfterErasing && !edit.text().isEmpty())
+        QTest::keyClick(&edit, Qt::Key_Backspace);
     QTest::keyClicks(&edit, name);
     // The completer may offer names; the player dismisses its list.
     if (QCompleter* completer = edit.completer(); completer && completer->popup()->isVisible())

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 
+class QAbstractItemView;
 class QComboBox;
 class QLineEdit;
 
@@ -13,8 +14,17 @@ namespace duovak::testing {
 // The widgets of a running picture-open dialog, as the player reaches them.
 QLineEdit& fileNameEdit(QFileDialog& dialog);
 QComboBox& fileTypeCombo(QFileDialog& dialog);
-// Types a name into the file name box, replacing what it held.
-void typeName(QFileDialog& dialog, const QString& name);
+// The file list the player sees (the detail or the list view).
+QAbstractItemView& fileView(QFileDialog& dialog);
+// The names the file list shows, sorted, once it shows `expected` entries
+// (a failure when it does not within a few seconds).
+QStringList listedNames(QFileDialog& dialog, int expected);
+// Clicks the entry `name` in the file list once it is listed.
+void clickEntry(QFileDialog& dialog, const QString& name);
+// Types a name into the file name box, replacing what it held: typed over
+// the selected old name, or after erasing it with Backspace.
+enum class Typing { OverSelection, AfterErasing };
+void typeName(QFileDialog& dialog, const QString& name, Typing typing = Typing::OverSelection);
 // Picks entry `index` of the file-type list with the keyboard.
 void pickFileType(QFileDialog& dialog, int index);
 // Presses the Open (confirm) or the Cancel button.

@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QFileSystemModel>
 #include <QLineEdit>
-#include <QListView>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -42,22 +41,6 @@ class PictureDialogTest : public ::testing::Test {
     QString a_;
     QString b_;
 };
-
-// The names the file list shows, once the folder has been read.
-QStringList listedNames(QFileDialog& dialog, int expected) {
-    auto* view = dialog.findChild<QListView*>(QStringLiteral("listView"));
-    if (!view)
-        throw std::runtime_error("no file list");
-    QAbstractItemModel* model = view->model();
-    const auto rows = [&] { return model->rowCount(view->rootIndex()); };
-    EXPECT_TRUE(QTest::qWaitFor([&] { return rows() == expected; }, 5000))
-        << "the list shows " << rows() << " entries, not " << expected;
-    QStringList names;
-    for (int row = 0; row < rows(); ++row)
-        names << model->index(row, 0, view->rootIndex()).data().toString();
-    names.sort();
-    return names;
-}
 
 TEST_F(PictureDialogTest, OffersThePictureFormatsWithAllFirstAndSelected) {
     EXPECT_EQ(PictureDialog::filterLabels(), Labels);
@@ -163,19 +146,24 @@ TEST_F(PictureDialogTest, HandsBackAnyTypedNameAndEntersFolders) {
     struct Case {
         QString typed;
         QString expected;
+        Typing typing = Typing::OverSelection;
     };
     const std::vector<Case> cases = {
         {path("missing.bmp"), path("missing.bmp")},
         {"b.bmp", b_},
         {"typed.gif", path("typed.gif")},
         {"no-extension", path("no-extension")},
+        // The picked name erased first, then another typed.
+        {"missing.bmp", path("missing.bmp"), Typing::AfterErasing},
+        {"b.bmp", b_, Typing::AfterErasing},
     };
     for (const Case& c : cases) {
         PictureDialog dialog;
         DialogScript script;
         script.then([&](QFileDialog& d) {
             d.setDirectory(dir_.path());
-            typeName(d, c.typed);
+            clickEntry(d, "a.bmp");
+            typeName(d, c.typed, c.typing);
             pressOpen(d);
         });
         EXPECT_EQ(dialog.execute(), std::optional<QString>(c.expected)) << c.typed.toStdString();
@@ -203,18 +191,8 @@ TEST_F(PictureDialogTest, ConfirmingASelectedFolderEntersIt) {
     DialogScript script;
     script.then([&](QFileDialog& d) {
         d.setDirectory(dir_.path());
-        auto* view = d.findChild<QListView*>(QStringLiteral("listView"));
-        ASSERT_NE(view, nullptr);
-        listedNames(d, 3);
-        QModelIndex folder;
-        for (int row = 0; row < 3; ++row) {
-            QModelIndex index = view->model()->index(row, 0, view->rootIndex());
-            if (index.data().toString() == "sub")
-                folder = index;
-        }
-        ASSERT_TRUE(folder.isValid());
-        view->scrollTo(folder);
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(folder).center());
+        EXPECT_EQ(listedNames(d, 3), QStringList({"a.bmp", "b.bmp", "sub"}));
+        clickEntry(d, "sub");
         pressOpen(d);
         EXPECT_TRUE(d.isVisible());
         EXPECT_EQ(QDir(d.directory()).canonicalPath(), QDir(path("sub")).canonicalPath());

@@ -14,11 +14,15 @@ QString writePicture(const QString& path, QSize size, QColor color, const char* 
     return path;
 }
 
-QString writeGarbage(const QString& path) {
+QString writeBytes(const QString& path, const QByteArray& bytes) {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write("not a picture at all") < 0)
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
         throw std::runtime_error("cannot write " + path.toStdString());
     return path;
+}
+
+QString writeGarbage(const QString& path) {
+    return writeBytes(path, "not a picture at all");
 }
 
 } // namespace duovak::testing
