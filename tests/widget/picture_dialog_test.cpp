@@ -156,7 +156,9 @@ TEST_F(PictureDialogTest, HandsBackAnyTypedNameAndEntersFolders) {
         // The picked name erased first, then another typed.
         {"missing.bmp", path("missing.bmp"), Typing::AfterErasing},
         {"b.bmp", b_, Typing::AfterErasing},
+        {"c.bmp", path("c.bmp"), Typing::AfterErasing},
     };
+    writePicture(path("c.bmp"), {8, 8}, Qt::green);
     for (const Case& c : cases) {
         PictureDialog dialog;
         DialogScript script;
