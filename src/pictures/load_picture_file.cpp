@@ -27,7 +27,8 @@ QString display(const QByteArray& bytes) {
 // characters and full stops.
 QString systemText(int error) {
     QString text = QString::fromLocal8Bit(std::strerror(error));
-    while (!text.isEmpty() && (text.back() <= u' ' || text.back() == u'.'))
+    while (!text.isEmpty() &&
+           (text.back() <= u' ' || text.back() == u'\x7f' || text.back() == u'.'))
         text.chop(1);
     return text;
 }
@@ -57,6 +58,10 @@ class Fd {
 } // namespace
 
 QByteArray readPictureFile(const QByteArray& name) {
+    // The system would take the name only up to a NUL byte, which is not
+    // the file the name and its extension stand for.
+    if (name.contains('\0'))
+        cannotOpen(name, EINVAL);
     // Non-blocking open, so a named pipe without a writer cannot hang us.
     Fd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)
