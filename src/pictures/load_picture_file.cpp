@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -19,8 +20,11 @@ namespace {
 // /dev/zero from being read for ever.
 constexpr qint64 MaxFileBytes = qint64(1) << 30;
 
+// A name as the player reads it. A byte-order mark at its start is kept: it
+// is part of the name, and often the very reason it cannot be opened.
 QString display(const QByteArray& bytes) {
-    return QFile::decodeName(bytes);
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
 }
 
 // The system's text for an error, without trailing blanks, control
