@@ -24,9 +24,7 @@ class BoardFixture : public ::testing::Test {
     // A double click as the window system delivers it: press, release,
     // double-click, release.
     void doubleClick(QPoint point, Qt::MouseButton button = Qt::LeftButton);
-    void pressCell(int k, Qt::MouseButton button = Qt::LeftButton) {
-        press(cellCentre(k), button);
-    }
+    void pressCell(int k, Qt::MouseButton button = Qt::LeftButton) { press(cellCentre(k), button); }
 
     TForm1& form() { return *form_; }
     ShapeControl& cover(int k) { return form_->Shape(k); }
