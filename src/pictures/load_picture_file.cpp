@@ -23,8 +23,11 @@ constexpr qint64 MaxFileBytes = qint64(1) << 30;
 // A name as the player reads it. A byte-order mark at its start is kept: it
 // is part of the name, and often the very reason it cannot be opened.
 QString display(const QByteArray& bytes) {
+    // A NUL would end the message early; it shows as the replacement mark.
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(bytes);
+    QString text = decoder.decode(bytes);
+    text.replace(QChar(0), QChar::ReplacementCharacter);
+    return text;
 }
 
 // The system's text for an error, without trailing blanks, control

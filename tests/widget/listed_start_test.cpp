@@ -335,6 +335,17 @@ INSTANTIATE_TEST_SUITE_P(
                         test.writeList(list);
                     },
                     [](const QString&) { return QStringLiteral("Bitmap image is not valid."); }, 2},
+        FailureCase{"NulByteInAName",
+                    [](ListedStartTest& test, const QString&) {
+                        // The system would open p1.bmp, which is not the file named.
+                        test.writeList(QByteArray("p1.bmp\0.bmp\n", 12) +
+                                       ListedStartTest::standardList().mid(8));
+                    },
+                    [](const QString& work) {
+                        return cannotOpen(work + "/p1.bmp" + QChar::ReplacementCharacter + ".bmp",
+                                          "Invalid argument");
+                    },
+                    0},
         FailureCase{"ByteOrderMarkOnTheFirstLine",
                     [](ListedStartTest& test, const QString&) {
                         test.writeList("\xEF\xBB\xBF" + ListedStartTest::standardList());
