@@ -1,6 +1,7 @@
 #include "controls/qt_boxes.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -28,10 +29,35 @@ void limitTextWidth(QMessageBox& box) {
     }
 }
 
+// Keeps a box centred on the screen: QMessageBox settles its size only when
+// it is shown, so centring once before that leaves it off-centre.
+class Centring : public QObject {
+  public:
+    explicit Centring(QMessageBox& box) : QObject(&box), box_(box) {
+        box.installEventFilter(this);
+        centre();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &box_ && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+            centre();
+        return false;
+    }
+
+  private:
+    void centre() {
+        const QRect area = screenArea();
+        QRect frame = box_.frameGeometry();
+        frame.moveCenter(area.center());
+        box_.move(frame.topLeft());
+    }
+    QMessageBox& box_;
+};
+
 void centreOnScreen(QMessageBox& box) {
     box.adjustSize();
-    const QRect area = screenArea();
-    box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+    new Centring(box);
 }
 
 int run(QMessageBox& box) {
