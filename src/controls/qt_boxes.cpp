@@ -60,6 +60,27 @@ void centreOnScreen(QMessageBox& box) {
     new Centring(box);
 }
 
+// Notes whether the box was closed by its close button rather than answered:
+// QMessageBox counts that as its escape button.
+class CloseWatch : public QObject {
+  public:
+    explicit CloseWatch(QMessageBox& box) : QObject(&box), box_(box) {
+        box.installEventFilter(this);
+    }
+    bool closedWithoutAnswer() const { return closed_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &box_ && event->type() == QEvent::Close && !box_.clickedButton())
+            closed_ = true;
+        return false;
+    }
+
+  private:
+    QMessageBox& box_;
+    bool closed_ = false;
+};
+
 int run(QMessageBox& box) {
     box.setWindowModality(Qt::ApplicationModal);
     if (openedHook)
@@ -114,7 +135,10 @@ Boxes::Answer QtBoxes::confirm(const QString& text) {
     }
     limitTextWidth(box);
     centreOnScreen(box);
+    const CloseWatch* watch = new CloseWatch(box);
     run(box);
+    if (watch->closedWithoutAnswer())
+        return Answer::None;
     if (box.clickedButton() == yes)
         return Answer::Yes;
     if (box.clickedButton() == no)
