@@ -144,7 +144,7 @@ TEST_F(FormDescription, Labels) {
     }
     EXPECT_EQ(form().Label3().style().text, yellow);
     // The title's font is sized by its cell height, leading included.
-    EXPECT_NEAR(QFontMetrics(form().Label3().style().font).height(), 50, 1);
+    EXPECT_EQ(QFontMetrics(form().Label3().style().font).height(), 50);
 }
 
 TEST_F(FormDescription, StateAtStart) {
