@@ -127,19 +127,46 @@ TEST_F(PressRouting, SecondPressOfADoubleClickIsJudgedAfresh) {
     }
 }
 
+// Records the mouse button events a widget receives.
+class MouseEventLog : public QObject {
+  public:
+    std::vector<QEvent::Type> types;
+
+  protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            types.push_back(event->type());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+};
+
 // Through the window system's path: the platform sees press, release, press,
-// release in quick succession and makes the double click itself.
+// release in quick succession and makes the double click itself; the surface
+// gets press, release, double-click, release and counts two presses.
 TEST_F(PressRouting, DoubleClickFromTheWindowSystemIsTwoPresses) {
     form().show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form()));
+    MouseEventLog log;
+    form().surface().installEventFilter(&log);
     QWindow* window = form().windowHandle();
     const QPoint at = form().surface().mapTo(&form(), cellCentre(12));
     QTest::mouseDClick(window, Qt::LeftButton, {}, at);
+    EXPECT_EQ(log.types,
+              (std::vector<QEvent::Type>{QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                         QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}));
     QTest::mouseClick(window, Qt::RightButton, {}, at, 600);
     ASSERT_EQ(taken_.size(), 3u);
     for (const Taken& t : taken_)
         EXPECT_EQ(t.name, "Shape12");
     EXPECT_EQ(taken_[2].press.button, Qt::RightButton);
+    form().surface().removeEventFilter(&log);
 }
 
 TEST_F(PressRouting, OutsideTheBoardAreaNothingTakesThePress) {
