@@ -69,8 +69,10 @@ class PaletteLookup {
     const std::vector<QRgb>& palette_;
 };
 
-QImage allocate(const DibHeader& header, QRgb fill) {
-    QImage image(header.width, header.height, QImage::Format_ARGB32);
+// Opaque pictures go straight to RGB32, so drawing them needs no conversion.
+QImage allocate(const DibHeader& header, QRgb fill, bool keepAlpha) {
+    QImage image(header.width, header.height,
+                 keepAlpha ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (image.isNull())
         throw DibInvalid{};
     image.fill(fill);
@@ -87,7 +89,7 @@ QImage decodeUncompressed(const DibHeader& header, const std::vector<QRgb>& pale
     const qint64 stride = header.stride();
     if (stride * header.height > pixels.size)
         throw BytesEnded{};
-    QImage image = allocate(header, 0xFF000000u);
+    QImage image = allocate(header, 0xFF000000u, keepAlpha);
     const int bits = header.bitsPerPixel;
     const PaletteLookup lookup(palette);
     const Channel red(header.masks[0]), green(header.masks[1]), blue(header.masks[2]),
@@ -140,7 +142,7 @@ QImage decodeRle(const DibHeader& header, const std::vector<QRgb>& palette, DibP
     const PaletteLookup lookup(palette);
     if (palette.empty())
         throw DibInvalid{};
-    QImage image = allocate(header, palette[0]);
+    QImage image = allocate(header, palette[0], false);
     const bool four = header.compression == DibHeader::Rle4;
     const int width = header.width;
     const int height = header.height;

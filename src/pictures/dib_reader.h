@@ -52,8 +52,8 @@ struct DibPixels {
     qint64 size; // bytes available from data on
 };
 
-// Decodes the pixels into an ARGB32 image of the header's size. Alpha comes
-// from the alpha mask when `keepAlpha`, else every pixel is opaque. Undefined
+// Decodes the pixels into an image of the header's size: ARGB32 with alpha
+// from the alpha mask when `keepAlpha`, else opaque RGB32. Undefined
 // pixels of compressed bitmaps take palette colour 0. Throws DibInvalid or
 // BytesEnded; allocates only once the bytes are known to be there (RLE
 // streams are bounded separately by the caller's pixel limits).

@@ -58,7 +58,8 @@ IconCandidate describe(const Entry& entry) {
         const DibHeader header = readDibHeader(reader);
         // The height counts the colour rows and the mask rows.
         const int height = header.height / 2;
-        if (header.rle() || header.topDown || height < 1 || header.width > MaxIconSide || height > MaxIconSide)
+        if (header.rle() || header.topDown || height < 1 || header.width > MaxIconSide ||
+            height > MaxIconSide)
             throw DibInvalid{};
         candidate = {QSize(header.width, height), header.bitsPerPixel};
     }
@@ -86,7 +87,9 @@ QImage decodeBitmapImage(const Entry& entry) {
     header.height = entry.candidate.size.height();
     const std::vector<QRgb> palette = readDibPalette(reader, header, header.paletteEntries);
     const DibPixels pixels{reader.here(), reader.remaining()};
-    QImage image = decodeDibPixels(header, palette, pixels, header.bitsPerPixel == 32);
+    // Only 32-bit images carry alpha of their own; the mask may add it to any.
+    QImage image = decodeDibPixels(header, palette, pixels, header.bitsPerPixel == 32)
+                       .convertToFormat(QImage::Format_ARGB32);
 
     // The AND mask follows the colours: 1 bit a pixel, rows padded to four
     // bytes, bottom row first. A set bit is transparent.
