@@ -160,8 +160,14 @@ DecodedImage decodeJpegSampled(const QByteArray& bytes, QSize size,
 
     std::vector<JOCTET> row(size_t(info.output_width) * size_t(info.output_components));
     JSAMPROW rowPointer = row.data();
+    auto* const out = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    // Along a destination row or down a destination column.
+    const qsizetype lineStep = swap ? 1 : stride;
+    const qsizetype acrossStep = swap ? stride : 1;
     int current = -1; // the stored row in the buffer
-    for (const auto& [storedRow, line] : rows) {
+    for (const auto& entry : rows) {
+        const int storedRow = entry.first;
         if (cancelled && cancelled->load(std::memory_order_relaxed))
             return {};
         if (storedRow != current) {
@@ -175,16 +181,14 @@ DecodedImage decodeJpegSampled(const QByteArray& bytes, QSize size,
                 return failed();
             current = storedRow;
         }
-        const auto* pixels = reinterpret_cast<const QRgb*>(row.data());
-        auto put = [&](int j, QRgb value) {
-            if (swap)
-                reinterpret_cast<QRgb*>(image.scanLine(j))[line] = value;
-            else
-                reinterpret_cast<QRgb*>(image.scanLine(line))[j] = value;
-        };
-        for (int j = 0; j < across; ++j) {
-            const int x = columns[size_t(j)];
-            put(j, cmyk ? fromInvertedCmyk(&row[4 * size_t(x)]) : pixels[x]);
+        QRgb* target = out + entry.second * lineStep;
+        if (cmyk) {
+            for (int j = 0; j < across; ++j)
+                target[j * acrossStep] = fromInvertedCmyk(&row[4 * size_t(columns[size_t(j)])]);
+        } else {
+            const auto* pixels = reinterpret_cast<const QRgb*>(row.data());
+            for (int j = 0; j < across; ++j)
+                target[j * acrossStep] = pixels[columns[size_t(j)]];
         }
     }
     // The rest of the data is not needed; the decompressor is simply destroyed.
