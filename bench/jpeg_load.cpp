@@ -128,9 +128,12 @@ struct Errors {
     std::jmp_buf jump;
 };
 
-// libjpeg on its own: entropy decoding only (the floor), or the full decode
-// of every row at full size (the naive way).
-double bareLibjpeg(const std::vector<QByteArray>& files, bool entropyOnly) {
+enum class Bare { Coefficients, SkipAll, Full };
+
+// libjpeg on its own: entropy decoding only, by reading the coefficients (the
+// floor; it stores them all) or by skipping every row (it stores none), or
+// the full decode of every row at full size (the naive way).
+double bareLibjpeg(const std::vector<QByteArray>& files, Bare how) {
     const auto start = Clock::now();
     std::vector<JOCTET> row;
     for (const QByteArray& bytes : files) {
@@ -148,8 +151,16 @@ double bareLibjpeg(const std::vector<QByteArray>& files, bool entropyOnly) {
         jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.constData()),
                      static_cast<unsigned long>(bytes.size()));
         jpeg_read_header(&info, TRUE);
-        if (entropyOnly) {
+        if (how == Bare::Coefficients) {
             jpeg_read_coefficients(&info);
+        } else if (how == Bare::SkipAll) {
+            info.out_color_space = JCS_EXT_BGRA;
+            jpeg_start_decompress(&info);
+            // The last row is read, so the skip covers every iMCU row.
+            jpeg_skip_scanlines(&info, info.output_height - 1);
+            row.resize(size_t(info.output_width) * 4);
+            JSAMPROW p = row.data();
+            jpeg_read_scanlines(&info, &p, 1);
         } else {
             info.out_color_space = JCS_EXT_BGRA;
             jpeg_start_decompress(&info);
@@ -272,8 +283,9 @@ int main(int argc, char** argv) {
     std::vector<QByteArray> files;
     for (const auto& n : names)
         files.push_back(readPictureFile(n));
-    const double floorMs = bareLibjpeg(files, true);
-    const double fullMs = bareLibjpeg(files, false);
+    const double floorMs = bareLibjpeg(files, Bare::Coefficients);
+    const double skipMs = bareLibjpeg(files, Bare::SkipAll);
+    const double fullMs = bareLibjpeg(files, Bare::Full);
 
     const double mb = 1024.0;
     std::printf("photos: %d of %dx%d (%.1f MP), 4:2:0 q90, %.1f MB in all\n", Cells, size.width(),
@@ -290,10 +302,12 @@ int main(int argc, char** argv) {
                 double(peakKb - emptyKb) / mb, double(totalBytes) / (1 << 20),
                 double(peakKb - emptyKb) / mb - double(totalBytes) / (1 << 20));
     std::printf("T_floor, entropy only, 34 files:      %8.2f ms\n", floorMs);
+    std::printf("entropy only by skipping all rows:    %8.2f ms\n", skipMs);
     std::printf("naive full-size decode, 34 files:     %8.2f ms\n", fullMs);
     std::printf("ready / T_floor:                      %8.3f  (goal %s)\n", readyMs / floorMs,
                 threads == 1 ? "<= 1.3 on one thread" : "<= 0.6 with two or more");
     std::printf("ready / naive full decode:            %8.3f\n", readyMs / fullMs);
+    std::printf("ready / skipping all rows:            %8.3f\n", readyMs / skipMs);
     std::printf("naive full decode / T_floor:          %8.3f\n", fullMs / floorMs);
     return 0;
 }
