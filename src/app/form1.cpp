@@ -46,8 +46,10 @@ TForm1::TForm1() {
     setWindowTitle(QString());
     createControls();
     createMenu();
-    for (auto& dialog : dialogs_)
-        dialog = std::make_unique<PictureDialog>();
+    for (size_t i = 0; i < dialogs_.size(); ++i) {
+        dialogs_[i] = std::make_unique<PictureDialog>(this);
+        OpenPictureDialogs[i] = dialogs_[i].get();
+    }
 
     scrollArea_ = new QScrollArea(this);
     scrollArea_->setFrameShape(QFrame::NoFrame);
@@ -67,6 +69,9 @@ TForm1::TForm1() {
 TForm1::~TForm1() {
     if (Form1 == this)
         Form1 = nullptr;
+    for (size_t i = 0; i < dialogs_.size(); ++i)
+        if (OpenPictureDialogs[i] == dialogs_[i].get())
+            OpenPictureDialogs[i] = nullptr;
 }
 
 void TForm1::createControls() {
@@ -204,9 +209,21 @@ void TForm1::showEvent(QShowEvent* event) {
     if (placed_)
         return;
     placed_ = true;
-    // The stored size and place are those of the outer frame.
     move(OuterPosition);
+    fitOuterSize();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // A window manager tells the frame's size only after the window is shown.
+    if (placed_ && !framed_ && frameGeometry().size() != size())
+        fitOuterSize();
+}
+
+void TForm1::fitOuterSize() {
+    // The stored size is that of the outer frame, title and menu bars included.
     const QSize frame = frameGeometry().size() - size();
+    framed_ = !frame.isNull();
     resize(OuterSize - frame);
 }
 

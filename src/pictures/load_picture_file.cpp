@@ -5,6 +5,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -19,15 +21,22 @@ namespace {
 // /dev/zero from being read for ever.
 constexpr qint64 MaxFileBytes = qint64(1) << 30;
 
+// A name as the player reads it. A byte-order mark at its start is kept: it
+// is part of the name, and often the very reason it cannot be opened.
 QString display(const QByteArray& bytes) {
-    return QFile::decodeName(bytes);
+    // A NUL would end the message early; it shows as the replacement mark.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    text.replace(QChar(0), QChar::ReplacementCharacter);
+    return text;
 }
 
 // The system's text for an error, without trailing blanks, control
 // characters and full stops.
 QString systemText(int error) {
     QString text = QString::fromLocal8Bit(std::strerror(error));
-    while (!text.isEmpty() && (text.back() <= u' ' || text.back() == u'.'))
+    while (!text.isEmpty() &&
+           (text.back() <= u' ' || text.back() == u'\x7f' || text.back() == u'.'))
         text.chop(1);
     return text;
 }
@@ -57,6 +66,10 @@ class Fd {
 } // namespace
 
 QByteArray readPictureFile(const QByteArray& name) {
+    // The system would take the name only up to a NUL byte, which is not
+    // the file the name and its extension stand for.
+    if (name.contains('\0'))
+        cannotOpen(name, EINVAL);
     // Non-blocking open, so a named pipe without a writer cannot hang us.
     Fd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)
@@ -70,12 +83,19 @@ QByteArray readPictureFile(const QByteArray& name) {
     if (flags >= 0)
         ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
 
-    QByteArray bytes;
-    if (S_ISREG(info.st_mode) && info.st_size > 0)
-        bytes.reserve(qsizetype(std::min<qint64>(info.st_size, MaxFileBytes)));
-    char buffer[1 << 16];
+    // Read straight into the array: photos are large, and a second copy
+    // would be most of a load's time.
+    const qint64 expected = S_ISREG(info.st_mode) ? qint64(info.st_size) : 0;
+    QByteArray bytes(qsizetype(std::clamp<qint64>(expected + 1, 1 << 16, MaxFileBytes + 1)),
+                     Qt::Uninitialized);
+    qint64 used = 0;
     for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (used == bytes.size()) {
+            if (used > MaxFileBytes)
+                throw Error("Stream read error");
+            bytes.resize(qsizetype(std::min<qint64>(used * 2, MaxFileBytes + 1)));
+        }
+        const ssize_t got = ::read(fd.get(), bytes.data() + used, size_t(bytes.size() - used));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -85,10 +105,11 @@ QByteArray readPictureFile(const QByteArray& name) {
         }
         if (got == 0)
             break;
-        if (bytes.size() + got > MaxFileBytes)
-            throw Error("Stream read error");
-        bytes.append(buffer, qsizetype(got));
+        used += got;
     }
+    if (used > MaxFileBytes)
+        throw Error("Stream read error");
+    bytes.truncate(qsizetype(used));
     return bytes;
 }
 
