@@ -104,6 +104,23 @@ void Player::wmfRecord(unsigned function, const RecordReader& r) {
     case 0xA32: // EXTTEXTOUT
         wmfText(r, true);
         break;
+    case 0x61D: { // PATBLT: rop, height, width, y, x
+        const std::uint32_t rop = r.u32(P);
+        const QRectF dest(r.i16(P + 10), r.i16(P + 8), r.i16(P + 6), r.i16(P + 4));
+        if (rop == 0x00000042)
+            fillDeviceRect(dest, Qt::black);
+        else if (rop == 0x00FF0062)
+            fillDeviceRect(dest, Qt::white);
+        else if (rop == 0x00F00021) { // PATCOPY: the brush
+            QPainterPath p;
+            p.addRect(dest.normalized());
+            const Pen pen = s.pen;
+            s.pen.style = PS_NULL;
+            shape(p, true, false);
+            s.pen = pen;
+        }
+        break;
+    }
     case 0x940: // DIBBITBLT
     case 0xB41: // DIBSTRETCHBLT
     case 0xF43: // STRETCHDIB

@@ -1,0 +1,130 @@
+// Writes the seed corpus of the metafile fuzz target: small WMF and EMF
+// files with the records the player knows. Usage: make_metafile_corpus DIR
+#include "writers/metafile_writer.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <cstdio>
+
+using namespace duovak::writers;
+using namespace duovak::writers::gdi;
+
+namespace {
+
+bool save(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QGuiApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_metafile_corpus DIR\n");
+        return 2;
+    }
+    const QString dir = QString::fromLocal8Bit(argv[1]);
+    bool ok = true;
+    QImage img(3, 2, QImage::Format_RGB32);
+    img.fill(qRgb(10, 200, 30));
+    img.setPixel(1, 1, qRgb(255, 0, 0));
+    {
+        EmfWriter w(QRect(0, 0, 100, 100), QRect(0, 0, 3125, 3125));
+        auto pen = w.createPen(PS_SOLID, 3, qRgb(0, 0, 255));
+        auto br = w.createBrush(BS_SOLID, qRgb(255, 0, 0));
+        w.selectObject(pen);
+        w.selectObject(br);
+        w.rectangle(QRect(5, 5, 40, 30));
+        w.ellipse(QRect(50, 5, 40, 30));
+        w.roundRect(QRect(5, 50, 40, 40), QSize(10, 10));
+        w.pie(QRect(50, 50, 40, 40), QPoint(90, 70), QPoint(70, 50));
+        w.polygon({{0, 0}, {50, 10}, {20, 40}});
+        w.polyline16({{0, 0}, {99, 99}, {0, 99}});
+        w.polyPolygon({{{0, 0}, {10, 0}, {10, 10}}, {{20, 20}, {30, 20}, {30, 30}}});
+        w.moveTo({0, 50});
+        w.lineTo({100, 50});
+        w.deleteObject(pen);
+        ok &= save(dir + "/emf_shapes.emf", w.finish());
+    }
+    {
+        EmfWriter w(QRect(0, 0, 100, 100), QRect(0, 0, 3125, 3125));
+        w.setMapMode(MM_ANISOTROPIC);
+        w.setWindowExt(10, -10);
+        w.setViewportExt(100, 100);
+        w.setWindowOrg(0, 10);
+        w.saveDC();
+        w.setWorldTransform(QTransform(1, 0.2, -0.2, 1, 1, 1));
+        w.intersectClipRect(QRect(0, 0, 8, 8));
+        w.selectObject(w.createBrush(BS_HATCHED, qRgb(0, 128, 0), 3));
+        w.rectangle(QRect(1, 1, 8, 8));
+        w.restoreDC(-1);
+        w.beginPath();
+        w.moveTo({1, 1});
+        w.lineTo({9, 1});
+        w.lineTo({5, 9});
+        w.endPath();
+        w.fillPath();
+        ok &= save(dir + "/emf_mapping.emf", w.finish());
+    }
+    {
+        EmfWriter w(QRect(0, 0, 100, 100), QRect(0, 0, 3125, 3125));
+        w.selectObject(w.createFont(-20, "Sans Serif", 700, 450));
+        w.setTextColor(qRgb(0, 0, 0));
+        w.setBkMode(OPAQUE);
+        w.setTextAlign(TA_BASELINE | TA_CENTER);
+        w.textOut({50, 50}, "Duovak", {10, 10, 10, 10, 10, 10});
+        w.stretchDIBits(QRect(0, 60, 30, 30), img);
+        w.comment("EMF+\x01\x40\x00\x00");
+        ok &= save(dir + "/emf_text_bitmap.emf", w.finish());
+    }
+    {
+        EmfWriter w(QRect(0, 0, 100, 100), QRect(0, 0, 3125, 3125));
+        w.setMapMode(MM_LOMETRIC);
+        w.selectObject(w.createBrush(BS_SOLID, qRgb(0, 0, 255)));
+        w.rectangle(QRect(0, -200, 200, 100));
+        ok &= save(dir + "/emf_lometric.emf", w.finish());
+    }
+    {
+        WmfWriter w(WmfWriter::Placeable{QRect(0, 0, 1440, 1440), 1440});
+        w.setWindowOrg(0, 0);
+        w.setWindowExt(1440, 1440);
+        auto pen = w.createPen(PS_DASH, 1, qRgb(0, 0, 0));
+        w.selectObject(pen);
+        w.selectObject(w.createBrush(BS_SOLID, qRgb(255, 255, 0)));
+        w.rectangle(QRect(100, 100, 600, 600));
+        w.ellipse(QRect(700, 100, 600, 600));
+        w.roundRect(QRect(100, 800, 500, 500), QSize(100, 100));
+        w.arc(QRect(700, 800, 500, 500), {1200, 1050}, {950, 800});
+        w.chord(QRect(700, 800, 500, 500), {700, 1050}, {1200, 1050});
+        w.polygon({{0, 0}, {720, 100}, {300, 700}});
+        w.polyline({{0, 0}, {1440, 1440}});
+        w.polyPolygon({{{0, 0}, {100, 0}, {100, 100}}, {{200, 200}, {300, 200}, {300, 300}}});
+        w.moveTo({0, 720});
+        w.lineTo({1440, 720});
+        w.saveDC();
+        w.setPolyFillMode(2);
+        w.restoreDC(-1);
+        w.deleteObject(pen);
+        ok &= save(dir + "/wmf_placeable.wmf", w.finish());
+    }
+    {
+        WmfWriter w;
+        w.setMapMode(MM_ANISOTROPIC);
+        w.setWindowExt(200, 100);
+        w.selectObject(w.createFont(-24, "Serif"));
+        w.setTextColor(qRgb(200, 0, 0));
+        w.setBkMode(TRANSPARENT);
+        w.textOut({10, 10}, "Hallo");
+        w.extTextOut({10, 50}, "wereld", {12, 12, 12, 12, 12, 12});
+        w.stretchDIB(QRect(150, 10, 40, 40), img);
+        ok &= save(dir + "/wmf_standard_text.wmf", w.finish());
+    }
+    {
+        WmfWriter w;
+        w.selectObject(w.createBrush(BS_SOLID, qRgb(0, 0, 0)));
+        w.rectangle(QRect(3, 4, 20, 10));
+        ok &= save(dir + "/wmf_no_window.wmf", w.finish());
+    }
+    return ok ? 0 : 1;
+}
