@@ -8,6 +8,7 @@
 // SOURCE_ROOT defaults to the tree the program was built from.
 #include "background_art.h"
 #include "icon_art.h"
+#include "writers/ico_writer.h"
 #include "writers/jpeg_writer.h"
 
 #include <QBuffer>
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 
@@ -37,6 +39,22 @@ void writeBackground(const QString& root) {
     options.quality = 88;
     options.subsampling = writers::JpegOptions::Subsampling::S444;
     save(root + "/assets/background.jpg", writers::writeJpeg(drawBackground(), options));
+}
+
+// The program icon: 32 x 32 in 16 colours. The pixel art uses only the
+// palette's colours, which this checks, so nothing is lost to the 4 bits.
+void writeProgramIcon(const QString& root) {
+    const QImage image = paintIcon(32, false);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = image.pixel(x, y);
+            if (qAlpha(pixel) == 0)
+                continue;
+            if (qAlpha(pixel) != 255 || std::find(kIconPalette.begin(), kIconPalette.end(),
+                                                  pixel | 0xFF000000u) == kIconPalette.end())
+                throw std::runtime_error("icon pixel outside the 16-colour palette");
+        }
+    save(root + "/assets/duovak.ico", writers::writeIco({{image, 4, false}}));
 }
 
 void writeDesktopIcons(const QString& root) {
@@ -65,6 +83,7 @@ int main(int argc, char** argv) {
         argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(DUOVAK_SOURCE_ROOT);
     try {
         writeBackground(root);
+        writeProgramIcon(root);
         writeDesktopIcons(root);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "duovak_assets_generator: %s\n", e.what());
