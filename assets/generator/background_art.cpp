@@ -13,7 +13,6 @@ namespace {
 
 constexpr int kWidth = 975;
 constexpr int kHeight = 695;
-constexpr double kPi = 3.14159265358979323846;
 
 struct Vortex {
     double x, y;   // centre, in pixels
