@@ -143,11 +143,13 @@ QByteArray standardWmf(const drawing::Drawing& d, QSize pixels) {
 }
 
 QByteArray emf(const drawing::Drawing& d, QSize pixels) {
-    // The reference device of 1024 pixels on 320 mm makes a frame of
-    // 31.25 hundredths of a millimetre one pixel.
+    // A reference device of 96 pixels an inch (1920 x 1440 on 508 x 381 mm),
+    // so the frame, in hundredths of a millimetre, gives the same size in
+    // pixels whether a reader goes by the device or by 96 dpi.
     const QRect bounds(QPoint(0, 0), pixels);
-    const QRect frame(0, 0, pixels.width() * 3125 / 100, pixels.height() * 3125 / 100);
-    EmfWriter out(bounds, frame, {1024, 768}, {320, 240});
+    const QRect frame(0, 0, static_cast<int>(std::lround(pixels.width() * 2540.0 / 96.0)),
+                      static_cast<int>(std::lround(pixels.height() * 2540.0 / 96.0)));
+    EmfWriter out(bounds, frame, {1920, 1440}, {508, 381});
     const QSize extent = pixels * 20;
     out.setMapMode(gdi::MM_ANISOTROPIC);
     out.setWindowOrg(0, 0);
