@@ -9,16 +9,41 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <vector>
 
 namespace duovak {
 
 namespace {
 
-// A soft blur: down to an eighth and smoothly back up.
-QImage outOfFocus(const QImage& image) {
-    const QSize small = image.size() / 8;
-    return image.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-        .scaled(image.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+// One pass of a running-sum box blur along rows (or, transposed, columns)
+// of a 32-bit image, each channel on its own.
+void boxBlurRows(QImage& image, int radius) {
+    const int w = image.width();
+    std::vector<int> sums(static_cast<size_t>(w + 1) * 4);
+    for (int y = 0; y < image.height(); ++y) {
+        uchar* line = image.scanLine(y);
+        for (int x = 0; x < w; ++x)
+            for (int c = 0; c < 4; ++c)
+                sums[(x + 1) * 4 + c] = sums[x * 4 + c] + line[4 * x + c];
+        for (int x = 0; x < w; ++x) {
+            const int from = std::max(0, x - radius);
+            const int to = std::min(w, x + radius + 1);
+            for (int c = 0; c < 4; ++c)
+                line[4 * x + c] =
+                    static_cast<uchar>((sums[to * 4 + c] - sums[from * 4 + c]) / (to - from));
+        }
+    }
+}
+
+// A soft, even blur: three box passes each way come close to a Gaussian.
+QImage outOfFocus(const QImage& source, int radius) {
+    QImage image = source.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    for (int pass = 0; pass < 3; ++pass)
+        boxBlurRows(image, radius);
+    image = image.transformed(QTransform(0, 1, 1, 0, 0, 0));
+    for (int pass = 0; pass < 3; ++pass)
+        boxBlurRows(image, radius);
+    return image.transformed(QTransform(0, 1, 1, 0, 0, 0));
 }
 
 } // namespace
@@ -41,7 +66,7 @@ QImage kitePhoto(QSize size) {
         shade.setColorAt(1.0, QColor(0, 40, 0, 90));
         p.fillRect(frame, shade);
     }
-    QImage photo = outOfFocus(scenery);
+    QImage photo = outOfFocus(scenery, size.width() / 160);
     {
         QPainter p(&photo);
         p.setRenderHint(QPainter::Antialiasing);
