@@ -240,9 +240,13 @@ int main(int argc, char** argv) {
     // The listed start: 34 loads on this thread, then the decodes run while
     // the thread would go back to its event loop.
     start = Clock::now();
-    for (int k = 0; k < Cells; ++k)
-        LoadPictureFile(*cells[size_t(k)], names[size_t(k)]);
-    const double loadMs = ms(Clock::now() - start);
+    double loadMs = 0;
+    {
+        const DecodeHold hold; // as the listed start holds them
+        for (int k = 0; k < Cells; ++k)
+            LoadPictureFile(*cells[size_t(k)], names[size_t(k)]);
+        loadMs = ms(Clock::now() - start);
+    }
     for (const auto& cell : cells) {
         const auto& picture = static_cast<const JpegPicture&>(*cell->picture());
         while (!picture.ready(cell->pictureRect().size()))
@@ -255,15 +259,18 @@ int main(int argc, char** argv) {
     // what the JPEG kind adds (header, queueing the decode).
     double splitReadMs = 0;
     double splitRestMs = 0;
-    for (int k = 0; k < Cells; ++k) {
-        const auto t0 = Clock::now();
-        QByteArray bytes = readPictureFile(names[size_t(k)]);
-        const auto t1 = Clock::now();
-        const PictureFormat* format = findPictureFormat(extensionOf(names[size_t(k)]));
-        cells[size_t(k)]->setPicture(format->decode(bytes));
-        const auto t2 = Clock::now();
-        splitReadMs += ms(t1 - t0);
-        splitRestMs += ms(t2 - t1);
+    {
+        const DecodeHold splitHold;
+        for (int k = 0; k < Cells; ++k) {
+            const auto t0 = Clock::now();
+            QByteArray bytes = readPictureFile(names[size_t(k)]);
+            const auto t1 = Clock::now();
+            const PictureFormat* format = findPictureFormat(extensionOf(names[size_t(k)]));
+            cells[size_t(k)]->setPicture(format->decode(bytes));
+            const auto t2 = Clock::now();
+            splitReadMs += ms(t1 - t0);
+            splitRestMs += ms(t2 - t1);
+        }
     }
     for (const auto& cell : cells) {
         const auto& picture = static_cast<const JpegPicture&>(*cell->picture());

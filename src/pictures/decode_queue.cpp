@@ -75,10 +75,29 @@ void DecodeQueue::post(std::shared_ptr<DecodeJob> job) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(std::move(job));
+        if (holds_ > 0)
+            return;
         if (int(threads_.size()) < threadCount_)
             threads_.emplace_back([this] { work(); });
     }
     wake_.notify_one();
+}
+
+void DecodeQueue::hold() {
+    std::lock_guard lock(mutex_);
+    ++holds_;
+}
+
+void DecodeQueue::release() {
+    {
+        std::lock_guard lock(mutex_);
+        if (--holds_ > 0)
+            return;
+        const int wanted = std::min(threadCount_, int(jobs_.size()));
+        while (int(threads_.size()) < wanted)
+            threads_.emplace_back([this] { work(); });
+    }
+    wake_.notify_all();
 }
 
 void DecodeQueue::work() {
@@ -86,7 +105,7 @@ void DecodeQueue::work() {
         std::shared_ptr<DecodeJob> job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+            wake_.wait(lock, [this] { return stopping_ || (!jobs_.empty() && holds_ == 0); });
             if (jobs_.empty())
                 return; // stopping, nothing left
             job = std::move(jobs_.front());

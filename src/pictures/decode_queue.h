@@ -49,6 +49,10 @@ class DecodeQueue {
     ~DecodeQueue();
 
     void post(std::shared_ptr<DecodeJob> job);
+    // While held, posted jobs wait: a batch of loads on the user-interface
+    // thread then runs without workers competing for the machine.
+    void hold();
+    void release();
     // Finishes the threads running now; later posts start this many.
     void setThreadCount(int count);
     int threadCount() const;
@@ -63,7 +67,17 @@ class DecodeQueue {
     std::deque<std::shared_ptr<DecodeJob>> jobs_;
     std::vector<std::thread> threads_;
     int threadCount_;
+    int holds_ = 0;
     bool stopping_ = false;
+};
+
+// Holds the decode queue for its lifetime.
+class DecodeHold {
+  public:
+    DecodeHold() { DecodeQueue::instance().hold(); }
+    ~DecodeHold() { DecodeQueue::instance().release(); }
+    DecodeHold(const DecodeHold&) = delete;
+    DecodeHold& operator=(const DecodeHold&) = delete;
 };
 
 } // namespace duovak
