@@ -47,6 +47,10 @@ std::shared_ptr<DecodeJob> JpegPicture::jobFor(QSize deviceSize) const {
     return job_;
 }
 
+bool JpegPicture::opaque() const {
+    return !(job_ && job_->done() && job_->result().image.isNull());
+}
+
 bool JpegPicture::ready(QSize deviceSize) const {
     return job_ && jobSize_ == deviceSize && job_->done();
 }

@@ -23,6 +23,8 @@ class JpegPicture : public Picture {
     const JpegHeader& header() const { return header_; }
 
     void prepare(QSize deviceSize) override;
+    // Unless its decode failed: then it draws nothing.
+    bool opaque() const override;
     void draw(QPainter& painter, const QRect& target) const override;
 
     // True once the decode for `deviceSize` has finished.

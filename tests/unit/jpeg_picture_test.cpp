@@ -2,6 +2,7 @@
 // pixels, survives being destroyed mid-decode, and reports a data error found
 // only at draw time once.
 #include "controls/boxes.h"
+#include "controls/dispatch.h"
 #include "controls/error.h"
 #include "controls/picture_control.h"
 #include "pictures/decoders.h"
@@ -120,6 +121,25 @@ TEST(JpegPicture, DataErrorAtDrawIsReportedOnceAndDrawsNothing) {
     ASSERT_EQ(swap.boxes.errors.size(), 1);
     EXPECT_EQ(swap.boxes.errors[0].toStdString(),
               "JPEG error #" + std::to_string(JERR_SOF_DUPLICATE) + ".");
+}
+
+TEST(JpegPicture, DataErrorDrawnUnderSilentReportsShowsNoBoxAndIsNotOpaque) {
+    JpegOptions options;
+    options.progressive = true;
+    const QByteArray file = jpegfixtures::withSecondFrameHeader(
+        writers::writeJpeg(jpegfixtures::photoLike(120, 90), options));
+    ASSERT_FALSE(file.isEmpty());
+    BoxesSwap swap;
+    auto picture = decodeJpeg(file);
+    EXPECT_TRUE(picture->opaque()); // not known to fail before it decodes
+    {
+        const SilentReports silent; // as a dialog's preview draws
+        paintInto(*picture, {97, 97}, {0, 0, 97, 72});
+    }
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(swap.boxes.errors.empty());
+    // It draws nothing, so what lies beneath must still be painted.
+    EXPECT_FALSE(picture->opaque());
 }
 
 TEST(JpegPicture, TruncatedDataDrawsWhatWasDecodedWithoutError) {
