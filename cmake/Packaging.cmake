@@ -6,17 +6,18 @@ set(CPACK_PACKAGE_VENDOR "Duovak developers")
 set(CPACK_PACKAGE_CONTACT "Duovak developers <developers@duovak.nl>")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "pairs game with your own pictures")
-set(CPACK_PACKAGE_DESCRIPTION
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "Duovak is a pairs (memory) game for one player. The board holds 34\n"
-    "face-down cards; open two at a time with the mouse and find all 17 pairs\n"
+    "face-down cards. Open two at a time with the mouse and find all 17 pairs\n"
     "before the 120-second clock runs out. The texts of the game are in Dutch.\n"
     "\n"
     "The cards show your own pictures (Windows bitmaps, icons, metafiles or\n"
     "JPEG photos), picked one by one or named in a list file. A sample\n"
     "picture set comes with the game.")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
+set(CPACK_PRE_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/DebianGames.cmake)
+set(CPACK_DUOVAK_STRIP ${CMAKE_STRIP})
 
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_RELEASE 1)

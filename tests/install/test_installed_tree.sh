@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Installs the build tree into a temporary root, as a package would, and
+# checks it the way a desktop and a player meet it: the menu entry and the
+# AppStream data validate, the icons are there at their sizes, and the game
+# started as the menu starts it, far from the build tree, finds its assets.
+set -euo pipefail
+build=${DUOVAK_BUILD_DIR:?}
+source_dir=${DUOVAK_SOURCE_DIR:?}
+app_id=nl.duovak.Duovak
+
+tmp=$(mktemp -d)
+pids=()
+cleanup() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    wait 2>/dev/null || true
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+failures=0
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+
+# DUOVAK_INSTALLED_ROOT checks a tree installed elsewhere (an unpacked .deb).
+if [[ -n ${DUOVAK_INSTALLED_ROOT:-} ]]; then
+    root=$DUOVAK_INSTALLED_ROOT
+else
+    root=$tmp/root
+    DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
+fi
+usr=$root/usr
+data=$usr/share/duovak
+
+echo "== installed files"
+# A Debian package keeps games in /usr/games.
+program=$(ls "$usr"/bin/duovak "$usr"/games/duovak 2>/dev/null | head -n1) || true
+[[ -x $program ]] || fail "the program is not installed"
+for file in share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
+    share/man/man6/duovak.6.gz share/doc/duovak/copyright share/doc/duovak/changelog.Debian.gz \
+    share/duovak/assets/background.jpg share/duovak/assets/duovak.ico \
+    share/duovak/examples/plaatjes.txt; do
+    [[ -f $usr/$file ]] || fail "$file is not installed"
+done
+# Data is found relative to the program: no absolute data folder is compiled in.
+strings -a "$program" >"$tmp/strings"
+if grep -E '^/.*share/duovak' "$tmp/strings"; then
+    fail "the program holds an absolute data folder"
+fi
+# The sample list names its pictures relative to the picture folder.
+listed=0
+while IFS= read -r name || [[ -n $name ]]; do
+    name=${name%$'\r'}
+    listed=$((listed + 1))
+    [[ -f $data/examples/pictures/$name ]] || fail "plaatjes.txt line $listed: $name is not installed"
+done <"$data/examples/plaatjes.txt"
+((listed >= 17)) || fail "plaatjes.txt names $listed pictures, not 17"
+
+echo "== desktop-file-validate"
+desktop=$usr/share/applications/$app_id.desktop
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+entry() { sed -n "s/^$1=//p" "$desktop"; }
+[[ $(entry Icon) == "$app_id" ]] || fail "the menu entry's icon is not $app_id"
+[[ $(entry Exec) == duovak ]] || fail "the menu entry does not run duovak"
+
+echo "== appstreamcli validate --no-net"
+metainfo=$usr/share/metainfo/$app_id.metainfo.xml
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+    fail "the metainfo does not launch $app_id.desktop"
+# The screenshot the metainfo points to is the one kept in the repository.
+shot=$source_dir/packaging/screenshots/board.png
+if [[ -f $shot ]]; then
+    size=$(identify -format '%w %h' "$shot")
+    grep -qE "<image type=\"source\" width=\"${size% *}\" height=\"${size#* }\">" "$metainfo" ||
+        fail "the metainfo's screenshot size is not that of board.png ($size)"
+else
+    fail "packaging/screenshots/board.png is missing"
+fi
+
+echo "== icons"
+icons=$usr/share/icons/hicolor
+for size in 32 48 128; do
+    [[ -f $icons/${size}x$size/apps/$app_id.png ]] || fail "no ${size}x$size icon"
+done
+while IFS= read -r icon; do
+    folder=$(basename "$(dirname "$(dirname "$icon")")")
+    actual=$(identify -format '%wx%h' "$icon")
+    echo "$folder/$(basename "$icon"): $(file -b "$icon")"
+    [[ $actual == "$folder" ]] || fail "$icon is $actual"
+done < <(find "$icons" -name '*.png' | sort)
+
+echo "== the game started from the menu entry"
+# As a launcher does it: Exec on the PATH, in the entry's Path folder (or
+# $HOME). No standard data folder holds our data, so only the lookup
+# relative to the program can find it.
+home=$tmp/home
+mkdir -p "$home" "$tmp/no-data"
+workdir=$(entry Path)
+workdir=${workdir:+$root$workdir}
+workdir=${workdir:-$home}
+[[ -d $workdir ]] || fail "the menu entry's folder $workdir is not installed"
+
+exec 3>"$tmp/display"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi 96 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 100); do [[ -s $tmp/display ]] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$tmp/display")
+(
+    cd "$workdir"
+    unset QT_QPA_PLATFORM
+    export HOME=$home XDG_DATA_HOME=$tmp/no-data XDG_DATA_DIRS=$tmp/no-data \
+        PATH=$(dirname "$program"):$PATH DUOVAK_LOG_BOXES=1
+    exec $(entry Exec) 2>"$tmp/stderr"
+) &
+pid=$!
+pids+=($pid)
+
+# Visible windows of the game of one kind: DIALOG for its boxes, NORMAL for
+# the board.
+windows() {
+    local window
+    for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
+        [[ $(xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null) == *"_NET_WM_WINDOW_TYPE_$1"* ]] &&
+            echo "$window"
+    done
+    return 0
+}
+await() {
+    local _
+    for _ in $(seq 200); do
+        eval "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# The first box is the greeting; a missing asset would put an error box in
+# front of it, and the board would not show after one Return.
+await '[[ -n $(windows DIALOG) ]]' || fail "no greeting"
+xdotool key Return
+if ! await '[[ -n $(windows NORMAL) && -z $(windows DIALOG) ]]'; then
+    fail "the board did not show after one Return on the first box"
+else
+    board=$(windows NORMAL | head -n1)
+    # The window icon comes from the installed duovak.ico.
+    [[ $(xprop -id "$board" _NET_WM_ICON) == *'Icon (32 x 32)'* ]] ||
+        fail "the board window has no 32 x 32 icon"
+    # The board's top-left corner, left free by the cards, shows the background.
+    sleep 0.5
+    import -window "$board" "$tmp/board.png"
+    convert "$data/assets/background.jpg" -crop 80x60+4+4 +repage "$tmp/patch.png"
+    convert "$tmp/board.png" -crop 96x200+0+0 +repage "$tmp/corner.png"
+    distance() { { compare -metric RMSE "$@" null: 2>&1 || true; } | sed -n 's/^[^(]*(\([0-9.e-]*\)).*/\1/p'; }
+    olive=$(distance "$tmp/patch.png" -size 80x60 xc:'#808000')
+    match=$(distance -subimage-search "$tmp/corner.png" "$tmp/patch.png")
+    echo "background corner: distance ${match:-none} to the screen, ${olive:-none} to plain olive"
+    awk -v o="${olive:-0}" 'BEGIN { exit !(o > 0.1) }' ||
+        fail "the background's corner is too close to olive for this check"
+    awk -v m="${match:-1}" 'BEGIN { exit !(m < 0.05) }' ||
+        fail "the board does not show the background"
+fi
+if grep -iE 'missing|error' "$tmp/stderr"; then
+    fail "the program reported an error"
+fi
+kill "$pid" 2>/dev/null || true
+
+((failures == 0)) || { echo "$failures failure(s)" >&2; exit 1; }
+echo "installed tree OK"
