@@ -12,7 +12,6 @@ int main(int argc, char** argv) {
     using namespace duovak;
     QApplication app(argc, argv);
     setProgramTitle(programTitleFrom(QCoreApplication::applicationFilePath()));
-    QGuiApplication::setApplicationDisplayName(programTitle());
     QGuiApplication::setDesktopFileName(QStringLiteral("nl.duovak.Duovak"));
     try {
         QApplication::setWindowIcon(QIcon(assetPath(QStringLiteral("duovak.ico"))));

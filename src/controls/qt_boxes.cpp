@@ -1,10 +1,12 @@
 #include "controls/qt_boxes.h"
 
+#include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <cstdio>
 
 namespace duovak {
 
@@ -34,12 +36,39 @@ void centreOnScreen(QMessageBox& box) {
     box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
 }
 
+// End-to-end tests read what each box said from standard error; the
+// program says nothing there unless DUOVAK_LOG_BOXES=1.
+bool logBoxes() {
+    static const bool on = qEnvironmentVariable("DUOVAK_LOG_BOXES") == QLatin1String("1");
+    return on;
+}
+
+void logLine(const char* event, const QString& what) {
+    if (!logBoxes())
+        return;
+    std::fprintf(stderr, "DUOVAK-BOX %s %s\n", event, qUtf8Printable(what));
+    std::fflush(stderr);
+}
+
 int run(QMessageBox& box) {
     box.setWindowModality(Qt::ApplicationModal);
     if (openedHook)
         QMetaObject::invokeMethod(
             &box, [&box] { openedHook(box); }, Qt::QueuedConnection);
-    return box.exec();
+    if (logBoxes())
+        QMetaObject::invokeMethod(
+            &box,
+            [&box] {
+                logLine(
+                    "open",
+                    QStringLiteral("caption=[%1] text=[%2]").arg(box.windowTitle(), box.text()));
+            },
+            Qt::QueuedConnection);
+    const int result = box.exec();
+    logLine("closed", QStringLiteral("caption=[%1] button=[%2]")
+                          .arg(box.windowTitle(),
+                               box.clickedButton() ? box.clickedButton()->text() : QString()));
+    return result;
 }
 
 } // namespace

@@ -1,0 +1,136 @@
+# Shared helpers for the end-to-end tests: the real program under Xvfb.
+# Source it from a test script; it expects DUOVAK_BIN (the program) and
+# gives each test its own display, work folder and clean-up.
+set -euo pipefail
+
+: "${DUOVAK_BIN:?DUOVAK_BIN must name the duovak program}"
+E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/duovak-e2e.XXXXXX")
+E2E_LOG="$E2E_WORK/stderr.log"
+XVFB_PID=""
+DUOVAK_PID=""
+
+e2e_cleanup() {
+    [[ -n "$DUOVAK_PID" ]] && kill "$DUOVAK_PID" 2>/dev/null || true
+    [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
+    wait 2>/dev/null || true
+    if [[ "${E2E_KEEP:-0}" != 1 ]]; then rm -rf "$E2E_WORK"; else echo "kept $E2E_WORK"; fi
+}
+trap e2e_cleanup EXIT
+
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -f "$E2E_LOG" ]]; then
+        echo "--- program's standard error:" >&2
+        cat "$E2E_LOG" >&2
+    fi
+    exit 1
+}
+
+# Starts Xvfb on a free display (it picks one itself) and exports DISPLAY.
+start_xvfb() {
+    local size=${1:-1280x1024x24}
+    command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/setup installs it)"
+    local fifo="$E2E_WORK/displayfd"
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3>"$fifo" >"$E2E_WORK/xvfb.log" 2>&1 &
+    XVFB_PID=$!
+    local number
+    read -r -t 20 number <"$fifo" || fail "Xvfb did not start"
+    export DISPLAY=":$number"
+}
+
+# Starts the program in folder $1 (default: the work folder), logging boxes.
+start_duovak() {
+    local dir=${1:-$E2E_WORK}
+    (cd "$dir" && DUOVAK_LOG_BOXES=1 QT_QPA_PLATFORM=xcb exec "$DUOVAK_BIN" 2>"$E2E_LOG") &
+    DUOVAK_PID=$!
+}
+
+box_count() { grep -c "^DUOVAK-BOX open " "$E2E_LOG" 2>/dev/null || true; }
+
+# Waits until box number $1 (counted from 1) has opened; prints its line.
+wait_box() {
+    local n=$1 timeout=${2:-30} waited=0
+    while [[ $(box_count) -lt $n ]]; do
+        kill -0 "$DUOVAK_PID" 2>/dev/null || fail "the program ended while waiting for box $n"
+        sleep 0.1
+        waited=$((waited + 1))
+        [[ $waited -lt $((timeout * 10)) ]] || fail "box $n did not open within ${timeout}s"
+    done
+    grep "^DUOVAK-BOX open " "$E2E_LOG" | sed -n "${n}p"
+}
+
+# Checks that box $1 said exactly caption $2 and text $3.
+expect_box() {
+    local line
+    line=$(wait_box "$1" "${4:-30}")
+    local want="DUOVAK-BOX open caption=[$2] text=[$3]"
+    [[ "$line" == "$want" ]] || fail "box $1: expected '$want', got '$line'"
+}
+
+# The window that has keyboard focus gets the key (xdotool key names).
+press_key() {
+    sleep 0.2
+    xdotool key --clearmodifiers "$1"
+}
+
+# The program's visible windows (the board and any boxes), one id a line.
+program_windows() { xdotool search --onlyvisible --classname '^duovak$' 2>/dev/null || true; }
+
+is_board_window() { xprop -id "$1" WM_NAME 2>/dev/null | grep -Eq '= *("")?$'; }
+
+# Waits for the board window to be mapped; prints its id.
+board_window() {
+    local id
+    for _ in $(seq 100); do
+        # The board window is the program's one window without a caption of
+        # its own (WM_NAME empty; Qt still names it after the program).
+        for id in $(program_windows); do
+            if is_board_window "$id"; then
+                echo "$id"
+                return 0
+            fi
+        done
+        sleep 0.1
+    done
+    fail "the board window did not appear"
+}
+
+# Window geometry as "X Y W H".
+window_geometry() {
+    xwininfo -id "$1" | awk '/Absolute upper-left X/{x=$NF} /Absolute upper-left Y/{y=$NF}
+        /^ *Width/{w=$NF} /^ *Height/{h=$NF} END{print x, y, w, h}'
+}
+
+screenshot() { import -window root "$1"; }
+
+# The colour of screen pixel (x, y) in a screenshot, as #RRGGBB.
+pixel() {
+    convert "$1" -crop "1x1+$2+$3" +repage -depth 8 txt:- | awk 'NR==2{print $3}' | cut -c1-7
+}
+
+# The screen position of board point (0, 0): the first row of the window
+# below the menu bar whose pixel at board x = 99 is the covers' mint green,
+# less the covers' 88.
+board_origin() {
+    local shot=$1 win=$2 x y w h
+    read -r x y w h < <(window_geometry "$win")
+    local column
+    column=$(convert "$shot" -crop "1x200+$((x + 99))+$y" +repage -depth 8 txt:- |
+        awk -F'[,: ]+' 'NR>1 && !found && $0 ~ /#C0DCC0/ {print $2; found=1}')
+    [[ -n "$column" ]] || fail "no cover found in the screenshot"
+    echo "$x $((y + column - 88))"
+}
+
+wait_exit() {
+    local timeout=${1:-10}
+    for _ in $(seq $((timeout * 10))); do
+        if ! kill -0 "$DUOVAK_PID" 2>/dev/null; then
+            wait "$DUOVAK_PID" 2>/dev/null || true
+            DUOVAK_PID=""
+            return 0
+        fi
+        sleep 0.1
+    done
+    fail "the program did not end within ${timeout}s"
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "app/form1.h"
+#include "support/scripted_boxes.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace duovak::testing {
+
+// The centre of cell k in board coordinates.
+QPoint cellCentre(int k);
+
+// A board window made with scripted boxes: the greeting is answered (a
+// missing background asset only adds an error box before it), then the log
+// is cleared, so a test sees only the boxes of its own doing.
+class BoardFixture : public ::testing::Test {
+  protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Real mouse presses on the board surface, at board coordinates.
+    void press(QPoint point, Qt::MouseButton button = Qt::LeftButton);
+    // A double click as the window system delivers it: press, release,
+    // double-click, release.
+    void doubleClick(QPoint point, Qt::MouseButton button = Qt::LeftButton);
+    void pressCell(int k, Qt::MouseButton button = Qt::LeftButton) { press(cellCentre(k), button); }
+
+    TForm1& form() { return *form_; }
+    ShapeControl& cover(int k) { return form_->Shape(k); }
+    ShapeControl& marker(int k) { return form_->Shape(k + 34); }
+    ShapeControl& overlay() { return form_->Shape(69); }
+    int visibleCovers();
+    int visibleMarkers();
+    int openedFlags();
+
+    // What a game start does to the board, without loading pictures.
+    void resetBoardAsStart();
+
+    ScriptedBoxes boxes_;
+    std::unique_ptr<TForm1> form_;
+};
+
+} // namespace duovak::testing

@@ -1,0 +1,95 @@
+#include "game/pairs.h"
+
+#include <gtest/gtest.h>
+#include <set>
+
+namespace duovak {
+namespace {
+
+TEST(PairTable, PartnerOfPartnerIsTheCellItselfAndNeverTheCell) {
+    for (int k = 1; k <= CellCount; ++k) {
+        SCOPED_TRACE(k);
+        const int p = partnerOf(k);
+        EXPECT_GE(p, 1);
+        EXPECT_LE(p, CellCount);
+        EXPECT_NE(p, k);
+        EXPECT_EQ(partnerOf(p), k);
+        EXPECT_EQ(pairOfCell(p), pairOfCell(k));
+    }
+}
+
+TEST(PairTable, SeventeenPairsHoldEachCellOnceInTheOrderOfTheirFirstCells) {
+    std::multiset<int> cells;
+    std::set<int> lines;
+    int previousFirst = 0;
+    for (int p = 1; p <= PairCount; ++p) {
+        SCOPED_TRACE(p);
+        const Pair& pair = pairByNumber(p);
+        EXPECT_LT(pair.first, pair.second);
+        EXPECT_GT(pair.first, previousFirst);
+        previousFirst = pair.first;
+        EXPECT_EQ(pairOfCell(pair.first), p);
+        EXPECT_EQ(pairOfCell(pair.second), p);
+        cells.insert(pair.first);
+        cells.insert(pair.second);
+        lines.insert(pair.listLine);
+    }
+    ASSERT_EQ(cells.size(), 34u);
+    for (int k = 1; k <= CellCount; ++k)
+        EXPECT_EQ(cells.count(k), 1u) << "cell " << k;
+    // Every line of the list file feeds exactly one pair.
+    EXPECT_EQ(lines, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
+}
+
+TEST(PairTable, RowsAsOnTheBoard) {
+    struct Row {
+        int pair, first, second, line;
+    };
+    const Row rows[] = {
+        {1, 1, 4, 1},     {2, 2, 7, 2},     {3, 3, 8, 3},     {4, 5, 6, 4},     {5, 9, 32, 5},
+        {6, 10, 24, 6},   {7, 11, 18, 7},   {8, 12, 27, 8},   {9, 13, 30, 9},   {10, 14, 16, 10},
+        {11, 15, 22, 11}, {12, 17, 34, 12}, {13, 19, 26, 17}, {14, 20, 29, 13}, {15, 21, 33, 14},
+        {16, 23, 31, 15}, {17, 25, 28, 16},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.pair);
+        const Pair& pair = pairByNumber(row.pair);
+        EXPECT_EQ(pair.first, row.first);
+        EXPECT_EQ(pair.second, row.second);
+        EXPECT_EQ(pair.listLine, row.line);
+    }
+}
+
+TEST(PairTable, ListLinesOfCells) {
+    struct Case {
+        int cell, line;
+    };
+    // Line 17 goes to pair 13; pairs 14 to 17 take lines 13 to 16.
+    const Case cases[] = {{19, 17}, {26, 17}, {20, 13}, {29, 13}, {25, 16}, {28, 16},
+                          {1, 1},   {4, 1},   {5, 4},   {6, 4},   {17, 12}, {34, 12},
+                          {21, 14}, {33, 14}, {23, 15}, {31, 15}};
+    for (const Case& c : cases)
+        EXPECT_EQ(listLineOfCell(c.cell), c.line) << "cell " << c.cell;
+}
+
+TEST(PairTable, PairNumbersByPlaceOnTheBoard) {
+    const int board[5][7] = {
+        {1, 2, 3, 1, 4, 4, 2},      {3, 5, 6, 7, 8, 9, 10},    {11, 10, 12, 7, 13, 14, 15},
+        {11, 16, 6, 17, 13, 8, 17}, {14, 9, 16, 5, 15, 12, 0},
+    };
+    for (int k = 1; k <= CellCount; ++k)
+        EXPECT_EQ(pairOfCell(k), board[(k - 1) / 7][(k - 1) % 7]) << "cell " << k;
+}
+
+TEST(PairTable, MarkerNumbers) {
+    EXPECT_EQ(markerOf(1), 35);
+    EXPECT_EQ(markerOf(9), 43);
+    EXPECT_EQ(markerOf(32), 66);
+    EXPECT_EQ(markerOf(34), 68);
+    // The markers of a pair, as the table lists them.
+    EXPECT_EQ(markerOf(partnerOf(19)), 60);
+    EXPECT_EQ(markerOf(partnerOf(25)), 62);
+}
+
+} // namespace
+} // namespace duovak

@@ -1,0 +1,155 @@
+#include "writers/jpeg_writer.h"
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <jpeglib.h>
+#include <stdexcept>
+#include <vector>
+
+namespace duovak::writers {
+
+namespace {
+
+struct ErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+};
+
+void onError(j_common_ptr info) {
+    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+}
+
+// The smallest EXIF block that carries an orientation: a big-endian TIFF
+// header and one IFD with the one entry 0x0112.
+QByteArray exifWithOrientation(int orientation) {
+    QByteArray exif("Exif\0\0", 6);
+    const unsigned char tiff[] = {
+        'M',  'M',  0, 42, 0, 0, 0, 8, // header, IFD at 8
+        0,    1,                       // one entry
+        0x01, 0x12, 0, 3,  0, 0, 0, 1, 0, static_cast<unsigned char>(orientation), 0, 0, // SHORT
+        0,    0,    0, 0, // no next IFD
+    };
+    exif.append(reinterpret_cast<const char*>(tiff), sizeof tiff);
+    return exif;
+}
+
+} // namespace
+
+void invertedCmykFromRgb(QRgb rgb, unsigned char cmyk[4]) {
+    const int r = qRed(rgb);
+    const int g = qGreen(rgb);
+    const int b = qBlue(rgb);
+    const int k = std::max({r, g, b}); // inverted: 255 is no black ink
+    auto channel = [k](int v) {
+        return static_cast<unsigned char>(k == 0 ? 255 : (v * 255 + k / 2) / k);
+    };
+    cmyk[0] = channel(r);
+    cmyk[1] = channel(g);
+    cmyk[2] = channel(b);
+    cmyk[3] = static_cast<unsigned char>(k);
+}
+
+QByteArray writeJpeg(const QImage& source, const JpegOptions& options) {
+    const QImage image = source.convertToFormat(QImage::Format_RGB888);
+    if (image.isNull())
+        throw std::invalid_argument("writeJpeg: empty image");
+
+    jpeg_compress_struct info{};
+    ErrorManager errors{};
+    info.err = jpeg_std_error(&errors.base);
+    errors.base.error_exit = onError;
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    // Everything the jump can skip lives outside this scope.
+    std::vector<unsigned char> row;
+    if (setjmp(errors.jump)) {
+        char text[JMSG_LENGTH_MAX];
+        errors.base.format_message(reinterpret_cast<j_common_ptr>(&info), text);
+        jpeg_destroy_compress(&info);
+        std::free(buffer);
+        throw std::runtime_error(std::string("writeJpeg: ") + text);
+    }
+    jpeg_create_compress(&info);
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = JDIMENSION(image.width());
+    info.image_height = JDIMENSION(image.height());
+
+    using Model = JpegOptions::Model;
+    switch (options.model) {
+    case Model::YCbCr:
+        info.input_components = 3;
+        info.in_color_space = JCS_RGB;
+        break;
+    case Model::Grey:
+        info.input_components = 1;
+        info.in_color_space = JCS_GRAYSCALE;
+        break;
+    case Model::Cmyk:
+    case Model::Ycck:
+        info.input_components = 4;
+        info.in_color_space = JCS_CMYK;
+        break;
+    }
+    jpeg_set_defaults(&info);
+    if (options.model == Model::Cmyk)
+        jpeg_set_colorspace(&info, JCS_CMYK); // writes the Adobe marker, transform 0
+    if (options.model == Model::Ycck)
+        jpeg_set_colorspace(&info, JCS_YCCK); // Adobe marker, transform 2
+    jpeg_set_quality(&info, options.quality, TRUE);
+    if (options.model != Model::Grey) {
+        int h = 1;
+        int v = 1;
+        if (options.subsampling == JpegOptions::Subsampling::S422)
+            h = 2;
+        if (options.subsampling == JpegOptions::Subsampling::S420)
+            h = v = 2;
+        for (int c = 0; c < info.num_components; ++c) {
+            // Luma (and K) full, chroma subsampled.
+            const bool full = c == 0 || c == 3;
+            info.comp_info[c].h_samp_factor = full ? h : 1;
+            info.comp_info[c].v_samp_factor = full ? v : 1;
+        }
+    }
+    if (options.progressive)
+        jpeg_simple_progression(&info);
+    info.restart_interval = static_cast<unsigned int>(options.restartInterval);
+
+    jpeg_start_compress(&info, TRUE);
+    if (options.exifOrientation > 0) {
+        const QByteArray exif = exifWithOrientation(options.exifOrientation);
+        jpeg_write_marker(&info, JPEG_APP0 + 1, reinterpret_cast<const JOCTET*>(exif.constData()),
+                          static_cast<unsigned int>(exif.size()));
+    }
+    row.resize(size_t(image.width()) * size_t(info.input_components));
+    while (info.next_scanline < info.image_height) {
+        const uchar* in = image.constScanLine(int(info.next_scanline));
+        for (int x = 0; x < image.width(); ++x) {
+            const uchar* p = in + 3 * x;
+            switch (options.model) {
+            case Model::YCbCr:
+                row[3 * size_t(x)] = p[0];
+                row[3 * size_t(x) + 1] = p[1];
+                row[3 * size_t(x) + 2] = p[2];
+                break;
+            case Model::Grey:
+                row[size_t(x)] = static_cast<unsigned char>(qGray(p[0], p[1], p[2]));
+                break;
+            case Model::Cmyk:
+            case Model::Ycck:
+                invertedCmykFromRgb(qRgb(p[0], p[1], p[2]), &row[4 * size_t(x)]);
+                break;
+            }
+        }
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    QByteArray result(reinterpret_cast<const char*>(buffer), qsizetype(size));
+    std::free(buffer);
+    return result;
+}
+
+} // namespace duovak::writers

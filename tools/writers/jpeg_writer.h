@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+namespace duovak::writers {
+
+// How a JPEG file is written. The defaults give a baseline YCbCr file at
+// quality 90 with 4:2:0 chroma, as phone cameras write them.
+struct JpegOptions {
+    enum class Subsampling { S444, S422, S420 };
+    // Colour model of the file. Cmyk and Ycck carry an Adobe marker and store
+    // inverted ink values, as Photoshop writes them.
+    enum class Model { YCbCr, Grey, Cmyk, Ycck };
+
+    int quality = 90;
+    Subsampling subsampling = Subsampling::S420;
+    Model model = Model::YCbCr;
+    bool progressive = false;
+    int restartInterval = 0; // in MCUs; 0 writes no restart markers
+    int exifOrientation = 0; // 1 to 8 writes an EXIF APP1 segment with it
+};
+
+// `image` compressed through libjpeg. Alpha is dropped.
+QByteArray writeJpeg(const QImage& image, const JpegOptions& options = {});
+
+// The ink values (inverted, as stored with an Adobe marker) that decode back
+// to `rgb` through R = C·K/255 and its like.
+void invertedCmykFromRgb(QRgb rgb, unsigned char cmyk[4]);
+
+} // namespace duovak::writers

@@ -1,0 +1,552 @@
+#include "metafile_writer.h"
+
+#include <QtEndian>
+#include <cstring>
+
+namespace duovak::writers {
+
+std::uint32_t colorRef(QRgb rgb) {
+    return std::uint32_t(qRed(rgb)) | std::uint32_t(qGreen(rgb)) << 8 |
+           std::uint32_t(qBlue(rgb)) << 16;
+}
+
+Bytes& Bytes::u8(unsigned v) {
+    data_.append(char(v & 0xFF));
+    return *this;
+}
+Bytes& Bytes::u16(unsigned v) {
+    return u8(v).u8(v >> 8);
+}
+Bytes& Bytes::i16(int v) {
+    return u16(unsigned(v) & 0xFFFF);
+}
+Bytes& Bytes::u32(std::uint32_t v) {
+    return u16(v & 0xFFFF).u16(v >> 16);
+}
+Bytes& Bytes::i32(std::int32_t v) {
+    return u32(std::uint32_t(v));
+}
+Bytes& Bytes::f32(float v) {
+    std::uint32_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return u32(bits);
+}
+Bytes& Bytes::bytes(const QByteArray& b) {
+    data_.append(b);
+    return *this;
+}
+Bytes& Bytes::pad(int alignment) {
+    while (data_.size() % alignment)
+        data_.append('\0');
+    return *this;
+}
+
+QByteArray dibHeader24(QSize size) {
+    Bytes b;
+    const std::uint32_t stride = std::uint32_t((size.width() * 3 + 3) / 4 * 4);
+    b.u32(40).i32(size.width()).i32(size.height()).u16(1).u16(24).u32(0);
+    b.u32(stride * std::uint32_t(size.height())).i32(3780).i32(3780).u32(0).u32(0);
+    return b.data();
+}
+
+QByteArray dibBits24(const QImage& image) {
+    const QImage rgb = image.convertToFormat(QImage::Format_RGB32);
+    Bytes b;
+    for (int y = rgb.height() - 1; y >= 0; --y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < rgb.width(); ++x)
+            b.u8(qBlue(line[x])).u8(qGreen(line[x])).u8(qRed(line[x]));
+        b.pad(4);
+    }
+    return b.data();
+}
+
+QByteArray dib24(const QImage& image) {
+    return dibHeader24(image.size()) + dibBits24(image);
+}
+
+namespace {
+
+Bytes& rectl(Bytes& b, QRect r) {
+    return b.i32(r.left()).i32(r.top()).i32(r.left() + r.width()).i32(r.top() + r.height());
+}
+
+QByteArray utf16(const QString& s) {
+    Bytes b;
+    for (QChar c : s)
+        b.u16(c.unicode());
+    return b.data();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- EMF
+
+EmfWriter::EmfWriter(QRect bounds, QRect frame, QSize devicePixels, QSize deviceMillimeters) {
+    Bytes h;
+    h.u32(1).u32(108); // EMR_HEADER, its size
+    h.i32(bounds.left()).i32(bounds.top()).i32(bounds.right()).i32(bounds.bottom());
+    h.i32(frame.left()).i32(frame.top()).i32(frame.left() + frame.width());
+    h.i32(frame.top() + frame.height());
+    h.u32(0x464D4520).u32(0x10000); // " EMF", version
+    h.u32(0).u32(0);                // bytes and records, filled in by finish()
+    h.u16(0).u16(0);                // handles, reserved
+    h.u32(0).u32(0).u32(0);         // description, palette
+    h.i32(devicePixels.width()).i32(devicePixels.height());
+    h.i32(deviceMillimeters.width()).i32(deviceMillimeters.height());
+    h.u32(0).u32(0).u32(0); // pixel format, OpenGL
+    h.i32(deviceMillimeters.width() * 1000).i32(deviceMillimeters.height() * 1000);
+    out_ = h.data();
+    records_ = 1;
+}
+
+void EmfWriter::raw(std::uint32_t type, const QByteArray& payload) {
+    Bytes b;
+    b.u32(type).u32(std::uint32_t(8 + payload.size())).bytes(payload);
+    out_.append(b.data());
+    ++records_;
+}
+
+std::uint32_t EmfWriter::allocHandle() {
+    for (int i = 1; i < handles_.size(); ++i)
+        if (!handles_[i]) {
+            handles_[i] = true;
+            return std::uint32_t(i);
+        }
+    handles_.append(true);
+    return std::uint32_t(handles_.size() - 1);
+}
+
+std::uint32_t EmfWriter::createPen(int style, int width, QRgb color) {
+    const std::uint32_t h = allocHandle();
+    raw(38, Bytes().u32(h).u32(std::uint32_t(style)).i32(width).i32(0).u32(colorRef(color)).data());
+    return h;
+}
+
+std::uint32_t EmfWriter::createBrush(int style, QRgb color, int hatch) {
+    const std::uint32_t h = allocHandle();
+    raw(39, Bytes()
+                .u32(h)
+                .u32(std::uint32_t(style))
+                .u32(colorRef(color))
+                .u32(std::uint32_t(hatch))
+                .data());
+    return h;
+}
+
+std::uint32_t EmfWriter::createFont(int height, const QString& face, int weight, int escapement,
+                                    bool italic) {
+    const std::uint32_t h = allocHandle();
+    Bytes b;
+    b.u32(h).i32(height).i32(0).i32(escapement).i32(escapement).i32(weight);
+    b.u8(italic ? 1 : 0).u8(0).u8(0).u8(0).u8(0).u8(0).u8(4).u8(0);
+    QByteArray name = utf16(face.left(31));
+    name.resize(64, '\0');
+    b.bytes(name);
+    raw(82, b.data());
+    return h;
+}
+
+void EmfWriter::selectObject(std::uint32_t handle) {
+    raw(37, Bytes().u32(handle).data());
+}
+void EmfWriter::deleteObject(std::uint32_t handle) {
+    raw(40, Bytes().u32(handle).data());
+    if (handle < std::uint32_t(handles_.size()))
+        handles_[int(handle)] = false;
+}
+
+void EmfWriter::setMapMode(int mode) {
+    raw(17, Bytes().u32(std::uint32_t(mode)).data());
+}
+void EmfWriter::setWindowExt(int cx, int cy) {
+    raw(9, Bytes().i32(cx).i32(cy).data());
+}
+void EmfWriter::setWindowOrg(int x, int y) {
+    raw(10, Bytes().i32(x).i32(y).data());
+}
+void EmfWriter::setViewportExt(int cx, int cy) {
+    raw(11, Bytes().i32(cx).i32(cy).data());
+}
+void EmfWriter::setViewportOrg(int x, int y) {
+    raw(12, Bytes().i32(x).i32(y).data());
+}
+void EmfWriter::setWorldTransform(const QTransform& t) {
+    raw(35, Bytes()
+                .f32(float(t.m11()))
+                .f32(float(t.m12()))
+                .f32(float(t.m21()))
+                .f32(float(t.m22()))
+                .f32(float(t.dx()))
+                .f32(float(t.dy()))
+                .data());
+}
+void EmfWriter::saveDC() {
+    raw(33, {});
+}
+void EmfWriter::restoreDC(int relative) {
+    raw(34, Bytes().i32(relative).data());
+}
+void EmfWriter::intersectClipRect(QRect r) {
+    Bytes b;
+    raw(30, rectl(b, r).data());
+}
+
+void EmfWriter::setBkMode(int mode) {
+    raw(18, Bytes().u32(std::uint32_t(mode)).data());
+}
+void EmfWriter::setBkColor(QRgb color) {
+    raw(25, Bytes().u32(colorRef(color)).data());
+}
+void EmfWriter::setTextColor(QRgb color) {
+    raw(24, Bytes().u32(colorRef(color)).data());
+}
+void EmfWriter::setTextAlign(unsigned align) {
+    raw(22, Bytes().u32(align).data());
+}
+void EmfWriter::setPolyFillMode(int mode) {
+    raw(19, Bytes().u32(std::uint32_t(mode)).data());
+}
+
+void EmfWriter::boxRecord(std::uint32_t type, QRect r) {
+    Bytes b;
+    raw(type, rectl(b, r).data());
+}
+void EmfWriter::rectangle(QRect r) {
+    boxRecord(43, r);
+}
+void EmfWriter::ellipse(QRect r) {
+    boxRecord(42, r);
+}
+void EmfWriter::roundRect(QRect r, QSize corner) {
+    Bytes b;
+    rectl(b, r).i32(corner.width()).i32(corner.height());
+    raw(44, b.data());
+}
+void EmfWriter::arcRecord(std::uint32_t type, QRect box, QPoint start, QPoint end) {
+    Bytes b;
+    rectl(b, box).i32(start.x()).i32(start.y()).i32(end.x()).i32(end.y());
+    raw(type, b.data());
+}
+void EmfWriter::arc(QRect box, QPoint start, QPoint end) {
+    arcRecord(45, box, start, end);
+}
+void EmfWriter::chord(QRect box, QPoint start, QPoint end) {
+    arcRecord(46, box, start, end);
+}
+void EmfWriter::pie(QRect box, QPoint start, QPoint end) {
+    arcRecord(47, box, start, end);
+}
+
+void EmfWriter::poly(std::uint32_t type, const QVector<QPoint>& points, bool small) {
+    Bytes b;
+    const QRect bounds = QPolygon(points).boundingRect();
+    b.i32(bounds.left()).i32(bounds.top()).i32(bounds.right()).i32(bounds.bottom());
+    b.u32(std::uint32_t(points.size()));
+    for (QPoint p : points) {
+        if (small)
+            b.i16(p.x()).i16(p.y());
+        else
+            b.i32(p.x()).i32(p.y());
+    }
+    b.pad(4);
+    raw(type, b.data());
+}
+void EmfWriter::polygon(const QVector<QPoint>& points) {
+    poly(3, points, false);
+}
+void EmfWriter::polyline(const QVector<QPoint>& points) {
+    poly(4, points, false);
+}
+void EmfWriter::polygon16(const QVector<QPoint>& points) {
+    poly(86, points, true);
+}
+void EmfWriter::polyline16(const QVector<QPoint>& points) {
+    poly(87, points, true);
+}
+void EmfWriter::polyPolygon(const QVector<QVector<QPoint>>& polygons) {
+    Bytes b;
+    QPolygon all;
+    for (const auto& p : polygons)
+        all += QPolygon(p);
+    const QRect bounds = all.boundingRect();
+    b.i32(bounds.left()).i32(bounds.top()).i32(bounds.right()).i32(bounds.bottom());
+    b.u32(std::uint32_t(polygons.size())).u32(std::uint32_t(all.size()));
+    for (const auto& p : polygons)
+        b.u32(std::uint32_t(p.size()));
+    for (QPoint p : all)
+        b.i32(p.x()).i32(p.y());
+    raw(8, b.data());
+}
+void EmfWriter::moveTo(QPoint p) {
+    raw(27, Bytes().i32(p.x()).i32(p.y()).data());
+}
+void EmfWriter::lineTo(QPoint p) {
+    raw(54, Bytes().i32(p.x()).i32(p.y()).data());
+}
+void EmfWriter::beginPath() {
+    raw(59, {});
+}
+void EmfWriter::endPath() {
+    raw(60, {});
+}
+void EmfWriter::fillPath() {
+    raw(62, Bytes().i32(0).i32(0).i32(-1).i32(-1).data());
+}
+void EmfWriter::strokePath() {
+    raw(64, Bytes().i32(0).i32(0).i32(-1).i32(-1).data());
+}
+
+void EmfWriter::textOut(QPoint at, const QString& text, const QVector<int>& dx) {
+    // EMR_EXTTEXTOUTW: bounds, graphics mode, scales, then the EMRTEXT.
+    const std::uint32_t chars = std::uint32_t(text.size());
+    const std::uint32_t stringOffset = 76;
+    const std::uint32_t stringBytes = (chars * 2 + 3) / 4 * 4;
+    const std::uint32_t dxOffset = dx.isEmpty() ? 0 : stringOffset + stringBytes;
+    Bytes b;
+    b.i32(0).i32(0).i32(-1).i32(-1).u32(1).f32(0).f32(0);
+    b.i32(at.x()).i32(at.y()).u32(chars).u32(stringOffset).u32(0);
+    b.i32(0).i32(0).i32(-1).i32(-1).u32(dxOffset);
+    b.bytes(utf16(text)).pad(4);
+    for (int d : dx)
+        b.i32(d);
+    raw(84, b.data());
+}
+
+void EmfWriter::stretchDIBits(QRect dest, const QImage& image) {
+    const QByteArray header = dibHeader24(image.size());
+    const QByteArray bits = dibBits24(image);
+    Bytes b;
+    b.i32(dest.left()).i32(dest.top()).i32(dest.right()).i32(dest.bottom());
+    b.i32(dest.left()).i32(dest.top()).i32(0).i32(0).i32(image.width()).i32(image.height());
+    b.u32(80).u32(std::uint32_t(header.size()));
+    b.u32(std::uint32_t(80 + header.size())).u32(std::uint32_t(bits.size()));
+    b.u32(0).u32(0x00CC0020).i32(dest.width()).i32(dest.height());
+    b.bytes(header).bytes(bits);
+    raw(81, b.data());
+}
+
+void EmfWriter::comment(const QByteArray& data) {
+    Bytes b;
+    b.u32(std::uint32_t(data.size())).bytes(data).pad(4);
+    raw(70, b.data());
+}
+
+QByteArray EmfWriter::finish() {
+    raw(14, Bytes().u32(0).u32(16).u32(20).data()); // EMR_EOF, no palette
+    QByteArray result = out_;
+    qToLittleEndian<quint32>(quint32(result.size()), result.data() + 48);
+    qToLittleEndian<quint32>(records_, result.data() + 52);
+    qToLittleEndian<quint16>(quint16(handles_.size()), result.data() + 56);
+    return result;
+}
+
+// ---------------------------------------------------------------- WMF
+
+WmfWriter::WmfWriter(std::optional<Placeable> placeable) : placeable_(placeable) {}
+
+void WmfWriter::raw(unsigned function, const QByteArray& params) {
+    Bytes b;
+    const std::uint32_t words = std::uint32_t(3 + (params.size() + 1) / 2);
+    b.u32(words).u16(function).bytes(params).pad(2);
+    records_.append(b.data());
+    maxRecordWords_ = std::max(maxRecordWords_, words);
+}
+
+int WmfWriter::allocSlot() {
+    for (int i = 0; i < slots_.size(); ++i)
+        if (!slots_[i]) {
+            slots_[i] = true;
+            return i;
+        }
+    slots_.append(true);
+    return int(slots_.size() - 1);
+}
+
+int WmfWriter::createPen(int style, int width, QRgb color) {
+    raw(0x2FA, Bytes().u16(unsigned(style)).i16(width).i16(0).u32(colorRef(color)).data());
+    return allocSlot();
+}
+int WmfWriter::createBrush(int style, QRgb color, int hatch) {
+    raw(0x2FC, Bytes().u16(unsigned(style)).u32(colorRef(color)).u16(unsigned(hatch)).data());
+    return allocSlot();
+}
+int WmfWriter::createFont(int height, const QString& face, int weight, int escapement) {
+    Bytes b;
+    b.i16(height).i16(0).i16(escapement).i16(escapement).i16(weight);
+    b.u8(0).u8(0).u8(0).u8(0).u8(0).u8(0).u8(4).u8(0);
+    QByteArray name = face.left(31).toLatin1();
+    name.resize(32, '\0');
+    b.bytes(name);
+    raw(0x2FB, b.data());
+    return allocSlot();
+}
+void WmfWriter::selectObject(int index) {
+    raw(0x12D, Bytes().u16(unsigned(index)).data());
+}
+void WmfWriter::deleteObject(int index) {
+    raw(0x1F0, Bytes().u16(unsigned(index)).data());
+    if (index >= 0 && index < slots_.size())
+        slots_[index] = false;
+}
+
+void WmfWriter::setMapMode(int mode) {
+    raw(0x103, Bytes().u16(unsigned(mode)).data());
+}
+void WmfWriter::setWindowOrg(int x, int y) {
+    raw(0x20B, Bytes().i16(y).i16(x).data());
+}
+void WmfWriter::setWindowExt(int cx, int cy) {
+    raw(0x20C, Bytes().i16(cy).i16(cx).data());
+}
+void WmfWriter::saveDC() {
+    raw(0x1E, {});
+}
+void WmfWriter::restoreDC(int relative) {
+    raw(0x127, Bytes().i16(relative).data());
+}
+
+void WmfWriter::setBkMode(int mode) {
+    raw(0x102, Bytes().u16(unsigned(mode)).data());
+}
+void WmfWriter::setBkColor(QRgb color) {
+    raw(0x201, Bytes().u32(colorRef(color)).data());
+}
+void WmfWriter::setTextColor(QRgb color) {
+    raw(0x209, Bytes().u32(colorRef(color)).data());
+}
+void WmfWriter::setTextAlign(unsigned align) {
+    raw(0x12E, Bytes().u16(align).data());
+}
+void WmfWriter::setPolyFillMode(int mode) {
+    raw(0x106, Bytes().u16(unsigned(mode)).data());
+}
+
+void WmfWriter::boxRecord(unsigned function, QRect r) {
+    raw(function, Bytes()
+                      .i16(r.top() + r.height())
+                      .i16(r.left() + r.width())
+                      .i16(r.top())
+                      .i16(r.left())
+                      .data());
+}
+void WmfWriter::rectangle(QRect r) {
+    boxRecord(0x41B, r);
+}
+void WmfWriter::ellipse(QRect r) {
+    boxRecord(0x418, r);
+}
+void WmfWriter::roundRect(QRect r, QSize corner) {
+    raw(0x61C, Bytes()
+                   .i16(corner.height())
+                   .i16(corner.width())
+                   .i16(r.top() + r.height())
+                   .i16(r.left() + r.width())
+                   .i16(r.top())
+                   .i16(r.left())
+                   .data());
+}
+void WmfWriter::arcRecord(unsigned function, QRect box, QPoint start, QPoint end) {
+    raw(function, Bytes()
+                      .i16(end.y())
+                      .i16(end.x())
+                      .i16(start.y())
+                      .i16(start.x())
+                      .i16(box.top() + box.height())
+                      .i16(box.left() + box.width())
+                      .i16(box.top())
+                      .i16(box.left())
+                      .data());
+}
+void WmfWriter::arc(QRect box, QPoint start, QPoint end) {
+    arcRecord(0x817, box, start, end);
+}
+void WmfWriter::pie(QRect box, QPoint start, QPoint end) {
+    arcRecord(0x81A, box, start, end);
+}
+void WmfWriter::chord(QRect box, QPoint start, QPoint end) {
+    arcRecord(0x830, box, start, end);
+}
+
+void WmfWriter::points(unsigned function, const QVector<QPoint>& pts) {
+    Bytes b;
+    b.i16(int(pts.size()));
+    for (QPoint p : pts)
+        b.i16(p.x()).i16(p.y());
+    raw(function, b.data());
+}
+void WmfWriter::polygon(const QVector<QPoint>& pts) {
+    points(0x324, pts);
+}
+void WmfWriter::polyline(const QVector<QPoint>& pts) {
+    points(0x325, pts);
+}
+void WmfWriter::polyPolygon(const QVector<QVector<QPoint>>& polygons) {
+    Bytes b;
+    b.u16(unsigned(polygons.size()));
+    for (const auto& p : polygons)
+        b.u16(unsigned(p.size()));
+    for (const auto& p : polygons)
+        for (QPoint q : p)
+            b.i16(q.x()).i16(q.y());
+    raw(0x538, b.data());
+}
+void WmfWriter::moveTo(QPoint p) {
+    raw(0x214, Bytes().i16(p.y()).i16(p.x()).data());
+}
+void WmfWriter::lineTo(QPoint p) {
+    raw(0x213, Bytes().i16(p.y()).i16(p.x()).data());
+}
+
+void WmfWriter::textOut(QPoint at, const QByteArray& text) {
+    Bytes b;
+    b.i16(int(text.size())).bytes(text).pad(2).i16(at.y()).i16(at.x());
+    raw(0x521, b.data());
+}
+void WmfWriter::extTextOut(QPoint at, const QByteArray& text, const QVector<int>& dx) {
+    Bytes b;
+    b.i16(at.y()).i16(at.x()).i16(int(text.size())).u16(0).bytes(text).pad(2);
+    for (int d : dx)
+        b.i16(d);
+    raw(0xA32, b.data());
+}
+void WmfWriter::stretchDIB(QRect dest, const QImage& image) {
+    Bytes b;
+    b.u32(0x00CC0020).u16(0).i16(image.height()).i16(image.width()).i16(0).i16(0);
+    b.i16(dest.height()).i16(dest.width()).i16(dest.top()).i16(dest.left());
+    b.bytes(dib24(image));
+    raw(0xF43, b.data());
+}
+
+QByteArray WmfWriter::finish() {
+    QByteArray body = records_;
+    {
+        Bytes eof;
+        eof.u32(3).u16(0);
+        body.append(eof.data());
+    }
+    Bytes out;
+    if (placeable_) {
+        Bytes p;
+        const QRect& r = placeable_->bbox;
+        p.u32(0x9AC6CDD7).u16(0).i16(r.left()).i16(r.top()).i16(r.left() + r.width());
+        p.i16(r.top() + r.height()).u16(unsigned(placeable_->unitsPerInch)).u32(0);
+        unsigned sum = 0;
+        for (int i = 0; i < 20; i += 2)
+            sum ^= unsigned(quint8(p.data()[i])) | unsigned(quint8(p.data()[i + 1])) << 8;
+        p.u16(sum);
+        out.bytes(p.data());
+    }
+    const std::uint32_t words = std::uint32_t(9 + body.size() / 2);
+    out.u16(1)
+        .u16(9)
+        .u16(0x300)
+        .u32(words)
+        .u16(unsigned(slots_.size()))
+        .u32(maxRecordWords_)
+        .u16(0);
+    out.bytes(body);
+    return out.data();
+}
+
+} // namespace duovak::writers
