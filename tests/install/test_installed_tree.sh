@@ -8,19 +8,11 @@ build=${DUOVAK_BUILD_DIR:?}
 source_dir=${DUOVAK_SOURCE_DIR:?}
 app_id=nl.duovak.Duovak
 
-tmp=$(mktemp -d)
-pids=()
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$tmp"
-}
-trap cleanup EXIT
-failures=0
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
+# The end-to-end helpers give a work folder, Xvfb, fail and the clean-up;
+# DUOVAK_BIN is set to the installed program once it is known.
+DUOVAK_BIN=${DUOVAK_BIN:-unknown}
+source "$source_dir/tests/e2e/lib.sh"
+tmp=$E2E_WORK
 
 # DUOVAK_INSTALLED_ROOT checks a tree installed elsewhere (an unpacked .deb).
 if [[ -n ${DUOVAK_INSTALLED_ROOT:-} ]]; then
@@ -101,70 +93,34 @@ workdir=${workdir:+$root$workdir}
 workdir=${workdir:-$home}
 [[ -d $workdir ]] || fail "the menu entry's folder $workdir is not installed"
 
-exec 3>"$tmp/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -dpi 96 -nolisten tcp >"$tmp/xvfb.log" 2>&1 &
-pids+=($!)
-exec 3>&-
-for _ in $(seq 100); do [[ -s $tmp/display ]] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$tmp/display")
-(
-    cd "$workdir"
-    unset QT_QPA_PLATFORM
-    export HOME=$home XDG_DATA_HOME=$tmp/no-data XDG_DATA_DIRS=$tmp/no-data \
-        PATH=$(dirname "$program"):$PATH DUOVAK_LOG_BOXES=1
-    exec $(entry Exec) 2>"$tmp/stderr"
-) &
-pid=$!
-pids+=($pid)
+export HOME=$home XDG_DATA_HOME=$tmp/no-data XDG_DATA_DIRS=$tmp/no-data
+DUOVAK_BIN=$(PATH=$(dirname "$program"):$PATH command -v "$(entry Exec)") ||
+    fail "the menu entry's command $(entry Exec) is not on the PATH"
+start_xvfb 1280x800x24
+start_duovak "$workdir"
 
-# Visible windows of the game of one kind: DIALOG for its boxes, NORMAL for
-# the board.
-windows() {
-    local window
-    for window in $(xdotool search --onlyvisible --pid "$pid" 2>/dev/null); do
-        [[ $(xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null) == *"_NET_WM_WINDOW_TYPE_$1"* ]] &&
-            echo "$window"
-    done
-    return 0
-}
-await() {
-    local _
-    for _ in $(seq 200); do
-        eval "$1" && return 0
-        sleep 0.1
-    done
-    return 1
-}
+# The first box is the greeting: a missing asset would put an error box in
+# front of it.
+expect_box 1 "duovak" "Klik op Start om plaatjes te (laten) kiezen, en het spel kan beginnen! Succes!"
+press_key Return
+board=$(board_window)
+sleep 0.5
+[[ $(box_count) == 1 ]] || fail "a box opened after the greeting"
+# The window icon comes from the installed duovak.ico.
+[[ $(xprop -id "$board" _NET_WM_ICON) == *'Icon (32 x 32)'* ]] ||
+    fail "the board window has no 32 x 32 icon"
+# The board's top-left corner, which no card covers, shows the background.
+shot=$tmp/board.png
+screenshot "$shot"
+read -r bx by < <(board_origin "$shot" "$board")
+convert "$data/assets/background.jpg" -crop 80x60+4+4 +repage "$tmp/expected.png"
+convert "$shot" -crop "80x60+$((bx + 4))+$((by + 4))" +repage "$tmp/shown.png"
+distance() { { compare -metric RMSE "$@" null: 2>&1 || true; } | sed -n 's/^[^(]*(\([0-9.e-]*\)).*/\1/p'; }
+olive=$(distance "$tmp/expected.png" -size 80x60 xc:'#808000')
+shown=$(distance "$tmp/expected.png" "$tmp/shown.png")
+echo "background corner: distance ${shown:-none} to the screen, ${olive:-none} to plain olive"
+awk -v o="${olive:-0}" 'BEGIN { exit !(o > 0.1) }' ||
+    fail "the background's corner is too close to olive for this check"
+awk -v d="${shown:-1}" 'BEGIN { exit !(d < 0.05) }' || fail "the board does not show the background"
 
-# The first box is the greeting; a missing asset would put an error box in
-# front of it, and the board would not show after one Return.
-await '[[ -n $(windows DIALOG) ]]' || fail "no greeting"
-xdotool key Return
-if ! await '[[ -n $(windows NORMAL) && -z $(windows DIALOG) ]]'; then
-    fail "the board did not show after one Return on the first box"
-else
-    board=$(windows NORMAL | head -n1)
-    # The window icon comes from the installed duovak.ico.
-    [[ $(xprop -id "$board" _NET_WM_ICON) == *'Icon (32 x 32)'* ]] ||
-        fail "the board window has no 32 x 32 icon"
-    # The board's top-left corner, left free by the cards, shows the background.
-    sleep 0.5
-    import -window "$board" "$tmp/board.png"
-    convert "$data/assets/background.jpg" -crop 80x60+4+4 +repage "$tmp/patch.png"
-    convert "$tmp/board.png" -crop 96x200+0+0 +repage "$tmp/corner.png"
-    distance() { { compare -metric RMSE "$@" null: 2>&1 || true; } | sed -n 's/^[^(]*(\([0-9.e-]*\)).*/\1/p'; }
-    olive=$(distance "$tmp/patch.png" -size 80x60 xc:'#808000')
-    match=$(distance -subimage-search "$tmp/corner.png" "$tmp/patch.png")
-    echo "background corner: distance ${match:-none} to the screen, ${olive:-none} to plain olive"
-    awk -v o="${olive:-0}" 'BEGIN { exit !(o > 0.1) }' ||
-        fail "the background's corner is too close to olive for this check"
-    awk -v m="${match:-1}" 'BEGIN { exit !(m < 0.05) }' ||
-        fail "the board does not show the background"
-fi
-if grep -iE 'missing|error' "$tmp/stderr"; then
-    fail "the program reported an error"
-fi
-kill "$pid" 2>/dev/null || true
-
-((failures == 0)) || { echo "$failures failure(s)" >&2; exit 1; }
 echo "installed tree OK"
