@@ -123,4 +123,19 @@ awk -v o="${olive:-0}" 'BEGIN { exit !(o > 0.1) }' ||
     fail "the background's corner is too close to olive for this check"
 awk -v d="${shown:-1}" 'BEGIN { exit !(d < 0.05) }' || fail "the board does not show the background"
 
+# Exit from the menu bar, Yes: the game ends cleanly (in the sanitizer build
+# a leak or an error at exit gives a status other than 0).
+xdotool windowfocus --sync "$board"
+xdotool key --clearmodifiers alt+e
+expect_box 2 "Confirm" "Weet je zeker dat je wilt stoppen?"
+press_key Return
+for _ in $(seq 300); do
+    kill -0 "$DUOVAK_PID" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$DUOVAK_PID" 2>/dev/null && fail "the game did not end after Exit, Yes"
+status=0
+wait "$DUOVAK_PID" || status=$?
+DUOVAK_PID=""
+[[ $status == 0 ]] || fail "the game ended with status $status"
 echo "installed tree OK"
