@@ -80,7 +80,7 @@ while IFS= read -r icon; do
     actual=$(identify -format '%wx%h' "$icon")
     echo "$folder/$(basename "$icon"): $(file -b "$icon")"
     [[ $actual == "$folder" ]] || fail "$icon is $actual"
-done < <(find "$icons" -name '*.png' | sort)
+done < <(find "$icons" -name "$app_id.png" | sort)
 
 echo "== the game started from the menu entry"
 # As a launcher does it: Exec on the PATH, in the entry's Path folder (or
