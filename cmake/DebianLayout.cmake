@@ -2,7 +2,8 @@
 # Debian keeps games in /usr/games (lintian: package-section-games-but-
 # contains-no-game); the program finds its data relative to itself, one
 # folder up, so /usr/games/duovak reads /usr/share/duovak as /usr/bin/duovak
-# did. The binary is also stripped of what dh_strip takes away.
+# did. The binary is also stripped of what dh_strip takes away, and lintian
+# learns that the sample list is data the game reads, not documentation.
 file(GLOB_RECURSE programs LIST_DIRECTORIES false "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/bin/duovak")
 if(NOT programs)
     file(GLOB_RECURSE programs LIST_DIRECTORIES false "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/bin/duovak")
@@ -22,3 +23,6 @@ endif()
 execute_process(COMMAND "${CPACK_DUOVAK_STRIP}" --remove-section=.comment --remove-section=.note
                         "${usr}/games/duovak"
                 COMMAND_ERROR_IS_FATAL ANY)
+
+file(WRITE "${usr}/share/lintian/overrides/duovak"
+     "duovak: package-contains-documentation-outside-usr-share-doc [usr/share/duovak/examples/plaatjes.txt]\n")
