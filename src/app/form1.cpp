@@ -46,8 +46,10 @@ TForm1::TForm1() {
     setWindowTitle(QString());
     createControls();
     createMenu();
-    for (auto& dialog : dialogs_)
-        dialog = std::make_unique<PictureDialog>();
+    for (size_t i = 0; i < dialogs_.size(); ++i) {
+        dialogs_[i] = std::make_unique<PictureDialog>(this);
+        OpenPictureDialogs[i] = dialogs_[i].get();
+    }
 
     scrollArea_ = new QScrollArea(this);
     scrollArea_->setFrameShape(QFrame::NoFrame);
@@ -67,6 +69,9 @@ TForm1::TForm1() {
 TForm1::~TForm1() {
     if (Form1 == this)
         Form1 = nullptr;
+    for (size_t i = 0; i < dialogs_.size(); ++i)
+        if (OpenPictureDialogs[i] == dialogs_[i].get())
+            OpenPictureDialogs[i] = nullptr;
 }
 
 void TForm1::createControls() {

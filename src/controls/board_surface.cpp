@@ -20,7 +20,19 @@ void BoardSurface::paintEvent(QPaintEvent* event) {
     controls_.paint(painter, event->rect());
 }
 
+namespace {
+
+// The buttons that make a press: a mouse's extra (back, forward) buttons
+// do nothing on the board.
+bool pressButton(Qt::MouseButton button) {
+    return button == Qt::LeftButton || button == Qt::RightButton || button == Qt::MiddleButton;
+}
+
+} // namespace
+
 void BoardSurface::pressAt(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers) {
+    if (!pressButton(button))
+        return;
     Control* target = controls_.topmostAt(point);
     if (!target || !target->hasPressHandler())
         return; // the control swallows the press

@@ -26,6 +26,9 @@ void dispatch(const std::function<void()>& handler) {
         message = "Out of memory";
     } catch (const std::exception& error) {
         message = error.what();
+    } catch (...) {
+        // Nothing may cross into Qt's event loop, whatever was thrown.
+        message = "Unknown error";
     }
     // The box runs outside the catch, so a tick inside it may raise again.
     try {

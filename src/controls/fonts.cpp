@@ -28,11 +28,20 @@ QFont fontWithCharacterHeight(const QString& family, int pixels) {
 
 QFont fontWithCellHeight(const QString& family, int pixels) {
     // The pixel size sets the em height; scale it so that the whole line,
-    // leading included, is `pixels` high.
+    // leading included, is `pixels` high. Metrics round, so look around the
+    // estimate for the largest size whose line is not higher than wanted.
     QFont font = fontWithCharacterHeight(family, pixels);
     const int height = QFontMetrics(font).height();
-    if (height > 0 && height != pixels)
-        font.setPixelSize(std::max(1, pixels * pixels / height));
+    if (height <= 0 || height == pixels)
+        return font;
+    const int estimate = std::max(1, pixels * pixels / height);
+    int best = estimate;
+    for (int size = std::max(1, estimate - 3); size <= estimate + 3; ++size) {
+        font.setPixelSize(size);
+        if (QFontMetrics(font).height() <= pixels)
+            best = size;
+    }
+    font.setPixelSize(best);
     return font;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
@@ -30,11 +31,57 @@ void limitTextWidth(QMessageBox& box) {
     }
 }
 
+// Keeps a box centred on the screen: QMessageBox settles its size only when
+// it is shown, so centring once before that leaves it off-centre.
+class Centring : public QObject {
+  public:
+    explicit Centring(QMessageBox& box) : QObject(&box), box_(box) {
+        box.installEventFilter(this);
+        centre();
+    }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &box_ && (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+            centre();
+        return false;
+    }
+
+  private:
+    void centre() {
+        const QRect area = screenArea();
+        QRect frame = box_.frameGeometry();
+        frame.moveCenter(area.center());
+        box_.move(frame.topLeft());
+    }
+    QMessageBox& box_;
+};
+
 void centreOnScreen(QMessageBox& box) {
     box.adjustSize();
-    const QRect area = screenArea();
-    box.move(area.center() - QPoint(box.width() / 2, box.height() / 2));
+    new Centring(box);
 }
+
+// Notes whether the box was closed by its close button rather than answered:
+// QMessageBox counts that as its escape button.
+class CloseWatch : public QObject {
+  public:
+    explicit CloseWatch(QMessageBox& box) : QObject(&box), box_(box) {
+        box.installEventFilter(this);
+    }
+    bool closedWithoutAnswer() const { return closed_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &box_ && event->type() == QEvent::Close && !box_.clickedButton())
+            closed_ = true;
+        return false;
+    }
+
+  private:
+    QMessageBox& box_;
+    bool closed_ = false;
+};
 
 // End-to-end tests read what each box said from standard error; the
 // program says nothing there unless DUOVAK_LOG_BOXES=1.
@@ -117,7 +164,10 @@ Boxes::Answer QtBoxes::confirm(const QString& text) {
     }
     limitTextWidth(box);
     centreOnScreen(box);
+    const CloseWatch* watch = new CloseWatch(box);
     run(box);
+    if (watch->closedWithoutAnswer())
+        return Answer::None;
     if (box.clickedButton() == yes)
         return Answer::Yes;
     if (box.clickedButton() == no)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringDecoder>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -19,15 +20,22 @@ namespace {
 // /dev/zero from being read for ever.
 constexpr qint64 MaxFileBytes = qint64(1) << 30;
 
+// A name as the player reads it. A byte-order mark at its start is kept: it
+// is part of the name, and often the very reason it cannot be opened.
 QString display(const QByteArray& bytes) {
-    return QFile::decodeName(bytes);
+    // A NUL would end the message early; it shows as the replacement mark.
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    text.replace(QChar(0), QChar::ReplacementCharacter);
+    return text;
 }
 
 // The system's text for an error, without trailing blanks, control
 // characters and full stops.
 QString systemText(int error) {
     QString text = QString::fromLocal8Bit(std::strerror(error));
-    while (!text.isEmpty() && (text.back() <= u' ' || text.back() == u'.'))
+    while (!text.isEmpty() &&
+           (text.back() <= u' ' || text.back() == u'\x7f' || text.back() == u'.'))
         text.chop(1);
     return text;
 }
@@ -57,6 +65,10 @@ class Fd {
 } // namespace
 
 QByteArray readPictureFile(const QByteArray& name) {
+    // The system would take the name only up to a NUL byte, which is not
+    // the file the name and its extension stand for.
+    if (name.contains('\0'))
+        cannotOpen(name, EINVAL);
     // Non-blocking open, so a named pipe without a writer cannot hang us.
     Fd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0)

@@ -19,6 +19,8 @@ static std::unique_ptr<Picture> viaQtBitmap(const QByteArray& bytes) {
     return std::make_unique<RasterPicture>(Picture::Kind::Bitmap, image);
 }
 
-std::unique_ptr<Picture> decodeBitmap(const QByteArray& b) { return viaQtBitmap(b); }
+std::unique_ptr<Picture> decodeBitmap(const QByteArray& b) {
+    return viaQtBitmap(b);
+}
 
 } // namespace duovak

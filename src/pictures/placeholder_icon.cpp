@@ -19,6 +19,8 @@ static std::unique_ptr<Picture> viaQtIcon(const QByteArray& bytes) {
     return std::make_unique<RasterPicture>(Picture::Kind::Icon, image);
 }
 
-std::unique_ptr<Picture> decodeIcon(const QByteArray& b) { return viaQtIcon(b); }
+std::unique_ptr<Picture> decodeIcon(const QByteArray& b) {
+    return viaQtIcon(b);
+}
 
 } // namespace duovak

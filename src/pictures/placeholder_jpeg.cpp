@@ -19,6 +19,8 @@ static std::unique_ptr<Picture> viaQtJpeg(const QByteArray& bytes) {
     return std::make_unique<RasterPicture>(Picture::Kind::Jpeg, image);
 }
 
-std::unique_ptr<Picture> decodeJpeg(const QByteArray& b) { return viaQtJpeg(b); }
+std::unique_ptr<Picture> decodeJpeg(const QByteArray& b) {
+    return viaQtJpeg(b);
+}
 
 } // namespace duovak

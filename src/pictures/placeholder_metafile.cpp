@@ -8,6 +8,8 @@
 
 namespace duovak {
 
-std::unique_ptr<Picture> decodeMetafile(const QByteArray&) { throw Error("Metafile is not valid"); }
+std::unique_ptr<Picture> decodeMetafile(const QByteArray&) {
+    throw Error("Metafile is not valid");
+}
 
 } // namespace duovak

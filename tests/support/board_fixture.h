@@ -19,6 +19,7 @@ class BoardFixture : public ::testing::Test {
     void SetUp() override;
     void TearDown() override;
 
+  public:
     // Real mouse presses on the board surface, at board coordinates.
     void press(QPoint point, Qt::MouseButton button = Qt::LeftButton);
     // A double click as the window system delivers it: press, release,

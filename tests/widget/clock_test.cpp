@@ -1,0 +1,305 @@
+// The game clock on the real board window: ticks are run by hand (as the
+// event loop would, through the dispatch), boxes are scripted, and ticks can
+// run "while a box is open".
+#include "controls/dispatch.h"
+#include "game/board.h"
+#include "game/clock.h"
+#include "support/board_fixture.h"
+#include "support/clock_seams.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+namespace duovak::testing {
+namespace {
+
+const QString TimeUp = QStringLiteral("Helaas, de tijd is om");
+const QString Praise = QStringLiteral("goedzo je hebt er een!");
+
+QString winText(int seconds) {
+    return QStringLiteral("Gefeliciteerd, je hebt gewonnen!Je hebt er %1 seconden over gedaan.")
+        .arg(seconds);
+}
+
+class ClockTest : public BoardFixture {
+  protected:
+    void SetUp() override {
+        TimeLeft = 0;
+        BoardFixture::SetUp();
+    }
+    void TearDown() override {
+        BoardFixture::TearDown();
+        TimeLeft = 0;
+    }
+
+    void tick() { form().Timer1().tick(); }
+    void ticks(int n) {
+        for (int i = 0; i < n; ++i)
+            tick();
+    }
+    QString label() { return form().label1().caption(); }
+    bool running() { return form().Timer1().enabled(); }
+    std::vector<QString> messages() { return boxes_.texts(ShownBox::Kind::Message); }
+    void showAllMarkersBut(int hiddenCell) {
+        for (int k = 1; k <= CellCount; ++k)
+            marker(k).setVisible(k != hiddenCell);
+    }
+    // Finds pair p by pressing its two covers (the praise box is scripted
+    // by the caller or closed by default).
+    void findPair(int p) {
+        const Pair& pair = pairByNumber(p);
+        pressCell(pair.first);
+        pressCell(pair.second);
+        if (overlay().visible())
+            press({5, 5});
+    }
+};
+
+TEST_F(ClockTest, NoTickBeforeAnyGameEvenWhilePairsAreFound) {
+    EXPECT_FALSE(running());
+    for (int p = 1; p <= PairCount; ++p)
+        findPair(p);
+    EXPECT_EQ(visibleMarkers(), 34);
+    EXPECT_FALSE(running());
+    EXPECT_EQ(TimeLeft, 0);
+    EXPECT_EQ(label(), QString());
+    EXPECT_EQ(messages(), std::vector<QString>(17, Praise));
+}
+
+TEST_F(ClockTest, StartSetsTheCountAndRunsWithoutWritingTheBoard) {
+    form().label1().setCaption(QStringLiteral("55"));
+    cover(3).hide();
+    Opened[3] = 1;
+    marker(7).show();
+    StartClock();
+    EXPECT_EQ(TimeLeft, 120);
+    EXPECT_TRUE(running());
+    EXPECT_EQ(label(), QStringLiteral("55"));
+    EXPECT_FALSE(cover(3).visible());
+    EXPECT_EQ(Opened[3], 1);
+    EXPECT_TRUE(marker(7).visible());
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
+TEST_F(ClockTest, CountsDownOneATickAndNeverShows120) {
+    StartClock();
+    tick();
+    EXPECT_EQ(label(), QStringLiteral("119"));
+    EXPECT_EQ(TimeLeft, 119);
+    for (int expected = 118; expected >= 1; --expected) {
+        tick();
+        ASSERT_EQ(label(), QString::number(expected));
+        ASSERT_TRUE(running());
+    }
+    EXPECT_TRUE(boxes_.shown().empty());
+    tick();
+    EXPECT_EQ(label(), QStringLiteral("0"));
+    EXPECT_EQ(TimeLeft, 0);
+    EXPECT_FALSE(running());
+    EXPECT_EQ(messages(), std::vector<QString>{TimeUp});
+}
+
+// One tick from a given count with a given set of found markers.
+struct TickCase {
+    const char* name;
+    int countBefore;
+    int hiddenMarkerCell; // 0: all 34 markers visible
+    const char* label;
+    std::vector<QString> boxes;
+    bool runningAfter;
+};
+
+class ClockTickTable : public ClockTest, public ::testing::WithParamInterface<TickCase> {};
+
+TEST_P(ClockTickTable, OneTick) {
+    const TickCase& c = GetParam();
+    StartClock();
+    TimeLeft = c.countBefore;
+    showAllMarkersBut(c.hiddenMarkerCell);
+    // The win check reads the markers only: covers, flags and pictures
+    // play no part.
+    for (int k = 1; k <= CellCount; k += 3) {
+        cover(k).hide();
+        Opened[k] = 1;
+    }
+    std::vector<bool> clockDuringBox;
+    boxes_.setDefault([&](const ShownBox&) { clockDuringBox.push_back(running()); });
+    tick();
+    EXPECT_EQ(label(), QString::fromLatin1(c.label));
+    EXPECT_EQ(messages(), c.boxes);
+    EXPECT_EQ(running(), c.runningAfter);
+    // Each box of the tick opens with the clock already stopped.
+    EXPECT_EQ(clockDuringBox, std::vector<bool>(c.boxes.size(), false));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transitions, ClockTickTable,
+    ::testing::Values(
+        TickCase{"RunningStaysRunning", 50, 9, "49", {}, true},
+        TickCase{"FirstMarkerHidden", 50, 1, "49", {}, true},
+        TickCase{"LastMarkerHidden", 50, 34, "49", {}, true},
+        TickCase{"TimesOutWithAPairMissing", 1, 20, "0", {TimeUp}, false},
+        TickCase{"WonWith37Left", 38, 0, "37", {winText(83)}, false},
+        TickCase{"WonOnTheFirstTick", 120, 0, "119", {winText(1)}, false},
+        TickCase{"WonOnTheTickBeforeLast", 2, 0, "1", {winText(119)}, false},
+        TickCase{"LastTickFindsAllMarkersBothBoxes", 1, 0, "0", {TimeUp, winText(120)}, false}),
+    [](const ::testing::TestParamInfo<TickCase>& param) { return std::string(param.param.name); });
+
+TEST_F(ClockTest, TimeRunsOutWhileTheLastPraiseBoxIsOpen) {
+    StartClock();
+    for (int p = 1; p <= PairCount; ++p)
+        if (p != 5)
+            findPair(p);
+    ticks(118);
+    ASSERT_EQ(TimeLeft, 2);
+    // The last pair (cells 9 and 32): while its praise box is open two
+    // ticks arrive; the second runs the time out on top of it.
+    boxes_.clear();
+    int openDuringTimeUp = 0;
+    boxes_.thenMessage([&](const ShownBox& box) {
+        EXPECT_EQ(box.text, Praise);
+        tick();
+        EXPECT_EQ(label(), QStringLiteral("1"));
+        tick();
+        EXPECT_FALSE(marker(9).visible());
+        EXPECT_FALSE(marker(32).visible());
+    });
+    boxes_.thenMessage([&](const ShownBox& box) {
+        EXPECT_EQ(box.text, TimeUp);
+        openDuringTimeUp = boxes_.open();
+    });
+    pressCell(9);
+    pressCell(32);
+    EXPECT_EQ(openDuringTimeUp, 2) << "the time-out box opens on top of the praise box";
+    EXPECT_EQ(messages(), (std::vector<QString>{Praise, TimeUp}));
+    EXPECT_EQ(visibleMarkers(), 34);
+    EXPECT_EQ(label(), QStringLiteral("0"));
+    EXPECT_FALSE(running());
+}
+
+TEST_F(ClockTest, AGameCompletedAfterTheTimeOutIsNeverWon) {
+    StartClock();
+    findPair(1);
+    ticks(120);
+    ASSERT_FALSE(running());
+    for (int p = 2; p <= PairCount; ++p)
+        findPair(p);
+    EXPECT_EQ(visibleMarkers(), 34);
+    EXPECT_FALSE(running()) << "no tick can come to report a win";
+    std::vector<QString> expected(17, Praise);
+    expected.insert(expected.begin() + 1, TimeUp);
+    EXPECT_EQ(messages(), expected);
+    EXPECT_EQ(label(), QStringLiteral("0"));
+}
+
+TEST_F(ClockTest, WinReportsTicksSinceTheLastStart) {
+    StartClock();
+    ticks(30);
+    StartClock();
+    EXPECT_EQ(label(), QStringLiteral("90")) << "the label keeps the old count until the tick";
+    for (int p = 1; p <= PairCount; ++p)
+        findPair(p);
+    ticks(4);
+    tick(); // the first tick after the last markers appeared
+    EXPECT_EQ(messages().back(), winText(5));
+    EXPECT_EQ(label(), QStringLiteral("115"));
+    EXPECT_EQ(TimeLeft, 115);
+    EXPECT_FALSE(running());
+}
+
+TEST_F(ClockTest, RestartAfterTimeOutShowsZeroUntilTheFirstTick) {
+    StartClock();
+    ticks(120);
+    ASSERT_FALSE(running());
+    StartClock();
+    EXPECT_TRUE(running());
+    EXPECT_EQ(label(), QStringLiteral("0"));
+    tick();
+    EXPECT_EQ(label(), QStringLiteral("119"));
+    EXPECT_EQ(messages(), std::vector<QString>{TimeUp});
+}
+
+TEST_F(ClockTest, RestartingARunningClockKeepsItsSystemTimer) {
+    CountingTimer timer;
+    timer.setOnTimer(Timer1Timer);
+    FormWithTimer board(form(), timer);
+    StartClock();
+    timer.tick();
+    StartClock();
+    StartClock();
+    EXPECT_EQ(timer.starts(), 1) << "a running timer is not started again";
+    EXPECT_EQ(TimeLeft, 120);
+    timer.tick();
+    EXPECT_EQ(label(), QStringLiteral("119"));
+}
+
+TEST_F(ClockTest, RefusedTimerRaisesAndLeavesTheCountAt120) {
+    RefusingTimer timer;
+    FormWithTimer board(form(), timer);
+    TimeLeft = 33;
+    dispatch(StartClock);
+    EXPECT_EQ(boxes_.texts(ShownBox::Kind::Error),
+              std::vector<QString>{QStringLiteral("Not enough timers available.")});
+    EXPECT_EQ(TimeLeft, 120);
+    EXPECT_FALSE(timer.enabled());
+}
+
+// The real system timer in a real event loop. Only generous bounds are
+// checked: a kept rhythm brings the next tick about 0.5 s after the restart,
+// a restarted one 1 s after it.
+TEST_F(ClockTest, RealTimerKeepsItsRhythmAcrossARestart) {
+    QElapsedTimer clock;
+    QEventLoop loop;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+    int ticksSeen = 0;
+    form().Timer1().setOnTimer([&] {
+        ++ticksSeen;
+        Timer1Timer();
+    });
+    // Waits for the next tick; returns when it came, -1 after 5 s.
+    auto nextTick = [&]() -> qint64 {
+        const int before = ticksSeen;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (ticksSeen != before)
+                loop.quit();
+        });
+        poll.start(2);
+        guard.start(5000);
+        loop.exec();
+        return ticksSeen != before ? clock.elapsed() : -1;
+    };
+    auto pause = [&](int ms) {
+        guard.start(ms);
+        loop.exec();
+    };
+
+    bool measured = false;
+    for (int attempt = 0; attempt < 3 && !measured; ++attempt) {
+        form().Timer1().setEnabled(false);
+        clock.start();
+        StartClock();
+        const qint64 first = nextTick();
+        ASSERT_GE(first, 0) << "no tick within 5 s";
+        EXPECT_GE(first, 900) << "a stopped clock's first tick comes 1000 ms after the start";
+        ASSERT_EQ(label(), QStringLiteral("119"));
+        const int ticksBefore = ticksSeen;
+        pause(500);
+        if (ticksSeen != ticksBefore)
+            continue; // the machine stalled past the next tick; measure again
+        const qint64 restart = clock.elapsed();
+        StartClock();
+        const qint64 next = nextTick();
+        ASSERT_GE(next, 0) << "no tick within 5 s of the restart";
+        EXPECT_EQ(label(), QStringLiteral("119"));
+        EXPECT_LT(next - restart, 900) << "the restart began a new rhythm";
+        measured = true;
+    }
+    EXPECT_TRUE(measured) << "the machine was too slow to measure the rhythm";
+}
+
+} // namespace
+} // namespace duovak::testing

@@ -1,0 +1,402 @@
+// "Met door de pc gekozen plaatjes spelen" from the menu, with real files in
+// a temporary folder: the program runs in work/, so ../plaatjes.txt is ours.
+#include "game/board.h"
+#include "game/clock.h"
+#include "pictures/listed_start.h"
+#include "pictures/load_picture_file.h"
+#include "support/board_fixture.h"
+#include "support/clock_seams.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace duovak::testing {
+namespace {
+
+// The line that feeds each cell, by place on the board, row by row.
+constexpr std::array<int, 34> LineByPlace = {
+    1,  2,  3,  1,  4,  4,  2,  //
+    3,  5,  6,  7,  8,  9,  10, //
+    11, 10, 12, 7,  17, 13, 14, //
+    11, 15, 6,  16, 17, 8,  16, //
+    13, 9,  15, 5,  14, 12,     //
+};
+
+// What a listed start may change, taken before and after.
+struct BoardState {
+    std::array<const Picture*, 35> pictures{};
+    std::array<bool, 70> shapes{};
+    std::array<std::uint8_t, 35> opened{};
+    std::int32_t timeLeft = 0;
+    bool running = false;
+    QString label;
+};
+
+class ListedStartTest : public BoardFixture {
+  protected:
+    void SetUp() override {
+        TimeLeft = 0;
+        BoardFixture::SetUp();
+        ASSERT_TRUE(root_.isValid());
+        ASSERT_TRUE(QDir(root_.path()).mkdir(QStringLiteral("work")));
+        previousDir_ = QDir::currentPath();
+        work_ = QDir(root_.filePath(QStringLiteral("work"))).canonicalPath();
+        ASSERT_TRUE(QDir::setCurrent(work_));
+        for (int line = 1; line <= 17; ++line)
+            writePicture(QStringLiteral("p%1.bmp").arg(line), line);
+        PictureNames = {};
+    }
+    void TearDown() override {
+        QDir::setCurrent(previousDir_);
+        BoardFixture::TearDown();
+        PictureNames = {};
+        TimeLeft = 0;
+    }
+
+  public:
+    // A bitmap `width` pixels wide, so that a cell's picture tells its line.
+    void writePicture(const QString& name, int width) {
+        QImage image(width, 2, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(width * 20 % 360, 200, 200));
+        ASSERT_TRUE(image.save(QDir(work_).filePath(name), "BMP")) << name.toStdString();
+    }
+    QByteArray listPath() const { return QFile::encodeName(root_.filePath("plaatjes.txt")); }
+    void writeList(const QByteArray& bytes) {
+        QFile file(root_.filePath(QStringLiteral("plaatjes.txt")));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    static QByteArray standardList(const char* end = "\r\n") {
+        QByteArray bytes;
+        for (int line = 1; line <= 17; ++line)
+            bytes += "p" + QByteArray::number(line) + ".bmp" + end;
+        return bytes;
+    }
+
+  protected:
+    void startListed() {
+        QAction* item = form().menuItem(QStringLiteral("Metdoordepcgekozenplaatjesspelen1"));
+        ASSERT_NE(item, nullptr);
+        item->trigger();
+    }
+
+    // A game in progress with other pictures: pair 1 found, cell 3 open,
+    // the overlay up, the clock at 77.
+    void gameInProgress() {
+        writePicture(QStringLiteral("old.bmp"), 40);
+        for (int k = 1; k <= CellCount; ++k)
+            LoadPictureFile(form().Image(k), "old.bmp");
+        marker(1).show();
+        marker(4).show();
+        cover(3).hide();
+        Opened[3] = 1;
+        overlay().show();
+        StartClock();
+        TimeLeft = 77;
+        form().label1().setCaption(QStringLiteral("77"));
+    }
+
+    BoardState state() {
+        BoardState s;
+        for (int k = 1; k <= CellCount; ++k) {
+            s.pictures[size_t(k)] = form().Image(k).picture();
+            s.opened[size_t(k)] = Opened[size_t(k)];
+        }
+        for (int k = 1; k <= 69; ++k)
+            s.shapes[size_t(k)] = form().Shape(k).visible();
+        s.timeLeft = TimeLeft;
+        s.running = Form1->Timer1().enabled();
+        s.label = form().label1().caption();
+        return s;
+    }
+
+    int widthOf(int k) {
+        const Picture* picture = form().Image(k).picture();
+        return picture ? picture->naturalSize().width() : -1;
+    }
+
+    QTemporaryDir root_;
+    QString work_;
+    QString previousDir_;
+};
+
+TEST_F(ListedStartTest, FillsEachCellFromItsLineAndStartsTheGame) {
+    writeList(standardList());
+    gameInProgress();
+    const BoardState before = state();
+    startListed();
+    EXPECT_TRUE(boxes_.shown().empty()) << boxes_.shown().front().text.toStdString();
+    for (int k = 1; k <= CellCount; ++k) {
+        EXPECT_EQ(widthOf(k), LineByPlace[size_t(k - 1)]) << "cell " << k;
+        EXPECT_NE(form().Image(k).picture(), before.pictures[size_t(k)]) << "cell " << k;
+    }
+    // Each cell holds a picture of its own, also the two cells of a pair.
+    for (int k = 1; k <= CellCount; ++k)
+        EXPECT_NE(form().Image(k).picture(), form().Image(partnerOf(k)).picture());
+    for (int line = 1; line <= 17; ++line)
+        EXPECT_EQ(PictureNames[size_t(line - 1)], "p" + QByteArray::number(line) + ".bmp");
+    EXPECT_EQ(visibleCovers(), 34);
+    EXPECT_EQ(visibleMarkers(), 0);
+    EXPECT_EQ(openedFlags(), 0);
+    EXPECT_TRUE(overlay().visible()) << "the turn overlay is left alone";
+    EXPECT_EQ(form().label1().caption(), QStringLiteral("77"));
+    EXPECT_EQ(TimeLeft, 120);
+    EXPECT_TRUE(form().Timer1().enabled());
+    form().Timer1().tick();
+    EXPECT_EQ(form().label1().caption(), QStringLiteral("119"));
+}
+
+struct SuccessCase {
+    const char* name;
+    QByteArray list;
+    std::function<int(int cell)> width; // expected picture width per cell
+};
+
+class ListedStartSuccess : public ListedStartTest,
+                           public ::testing::WithParamInterface<SuccessCase> {};
+
+TEST_P(ListedStartSuccess, Loads) {
+    writePicture(QStringLiteral("CAT.BMP"), 23);
+    ASSERT_TRUE(QDir().mkdir(QStringLiteral("sub")));
+    const SuccessCase& c = GetParam();
+    writeList(c.list);
+    startListed();
+    EXPECT_TRUE(boxes_.shown().empty()) << boxes_.shown().front().text.toStdString();
+    for (int k = 1; k <= CellCount; ++k)
+        EXPECT_EQ(widthOf(k), c.width(k)) << "cell " << k;
+    EXPECT_EQ(TimeLeft, 120);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, ListedStartSuccess,
+    ::testing::Values(
+        SuccessCase{"LfLineEnds", ListedStartTest::standardList("\n"),
+                    [](int k) { return LineByPlace[size_t(k - 1)]; }},
+        SuccessCase{"LastLineWithoutLineEnd", ListedStartTest::standardList().chopped(2),
+                    [](int k) { return LineByPlace[size_t(k - 1)]; }},
+        SuccessCase{"TwentyLines", ListedStartTest::standardList() + "nothing.gif\r\nx\r\n\r\n",
+                    [](int k) { return LineByPlace[size_t(k - 1)]; }},
+        SuccessCase{"CapitalsLoad", QByteArray("CAT.BMP\n").repeated(17), [](int) { return 23; }},
+        SuccessCase{"RelativeToTheCurrentFolder", QByteArray("./sub/../p9.bmp\n").repeated(17),
+                    [](int) { return 9; }}),
+    [](const ::testing::TestParamInfo<SuccessCase>& param) {
+        return std::string(param.param.name);
+    });
+
+TEST_F(ListedStartTest, AbsoluteNamesAndTwiceInARow) {
+    QByteArray list;
+    for (int line = 1; line <= 17; ++line)
+        list += QFile::encodeName(work_) + "/p" + QByteArray::number(18 - line) + ".bmp\n";
+    writeList(list);
+    startListed();
+    const BoardState first = state();
+    form().Timer1().tick();
+    startListed();
+    EXPECT_TRUE(boxes_.shown().empty());
+    for (int k = 1; k <= CellCount; ++k) {
+        EXPECT_EQ(widthOf(k), 18 - LineByPlace[size_t(k - 1)]) << "cell " << k;
+        EXPECT_NE(form().Image(k).picture(), first.pictures[size_t(k)]) << "loaded afresh";
+    }
+    EXPECT_EQ(TimeLeft, 120);
+}
+
+// A start that fails: the error box, the cells before the failing one
+// loaded, everything else as it was.
+struct FailureCase {
+    const char* name;
+    std::function<void(ListedStartTest& test, const QString& root)> prepare;
+    std::function<QString(const QString& work)> message;
+    int cellsLoaded;
+};
+
+class ListedStartFailure : public ListedStartTest,
+                           public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(ListedStartFailure, StopsAndKeepsTheRest) {
+    const FailureCase& c = GetParam();
+    c.prepare(*this, QDir(root_.path()).canonicalPath());
+    gameInProgress();
+    PictureNames[16] = "left over";
+    const BoardState before = state();
+    startListed();
+    ASSERT_EQ(boxes_.shown().size(), 1u);
+    EXPECT_EQ(boxes_.shown()[0].kind, ShownBox::Kind::Error);
+    EXPECT_EQ(boxes_.shown()[0].text.toStdString(), c.message(work_).toStdString());
+    const BoardState after = state();
+    for (int k = 1; k <= CellCount; ++k) {
+        if (k <= c.cellsLoaded) {
+            EXPECT_NE(after.pictures[size_t(k)], before.pictures[size_t(k)]) << "cell " << k;
+            EXPECT_EQ(widthOf(k), LineByPlace[size_t(k - 1)]) << "cell " << k;
+        } else {
+            EXPECT_EQ(after.pictures[size_t(k)], before.pictures[size_t(k)]) << "cell " << k;
+        }
+    }
+    EXPECT_EQ(after.shapes, before.shapes) << "covers, markers and overlay unchanged";
+    EXPECT_EQ(after.opened, before.opened);
+    EXPECT_EQ(after.timeLeft, 77);
+    EXPECT_TRUE(after.running);
+    EXPECT_EQ(after.label, before.label);
+    if (c.cellsLoaded == 0 && QString::fromLatin1(c.name).startsWith(QStringLiteral("List"))) {
+        EXPECT_EQ(PictureNames[16], "left over") << "a failed list reads no further names";
+    }
+}
+
+QString cannotOpen(const QString& path, const char* why) {
+    return QStringLiteral("Cannot open file \"%1\". %2.").arg(path, QString::fromLatin1(why));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, ListedStartFailure,
+    ::testing::Values(
+        FailureCase{"ListMissing", [](ListedStartTest&, const QString&) {},
+                    [](const QString&) { return QStringLiteral("File not found."); }, 0},
+        FailureCase{"ListPathThroughAFile",
+                    [](ListedStartTest&, const QString& root) {
+                        QFile file(root + "/plain");
+                        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                        ASSERT_TRUE(QFile::link(root + "/plain/x", root + "/plaatjes.txt"));
+                    },
+                    [](const QString&) { return QStringLiteral("Invalid filename."); }, 0},
+        FailureCase{"ListIsAFolder",
+                    [](ListedStartTest&, const QString& root) {
+                        ASSERT_TRUE(QDir(root).mkdir("plaatjes.txt"));
+                    },
+                    [](const QString&) { return QStringLiteral("I/O error 21."); }, 0},
+        FailureCase{"ListLinkLoop",
+                    [](ListedStartTest&, const QString& root) {
+                        ASSERT_TRUE(QFile::link(root + "/plaatjes.txt", root + "/plaatjes.txt"));
+                    },
+                    [](const QString&) { return QStringLiteral("I/O error 40."); }, 0},
+        FailureCase{
+            "TwelveLines",
+            [](ListedStartTest& test, const QString&) {
+                QByteArray list;
+                for (int line = 1; line <= 12; ++line)
+                    list += "p" + QByteArray::number(line) + ".bmp\r\n";
+                test.writeList(list);
+            },
+            [](const QString&) { return QStringLiteral("Unknown picture file extension (.)"); },
+            18},
+        FailureCase{
+            "TrailingBlank",
+            [](ListedStartTest& test, const QString&) {
+                test.writeList("p1.bmp \r\n" + ListedStartTest::standardList().mid(8));
+            },
+            [](const QString&) { return QStringLiteral("Unknown picture file extension (.bmp )"); },
+            0},
+        FailureCase{
+            "UnsupportedExtension",
+            [](ListedStartTest& test, const QString&) {
+                test.writeList("cat.GIF\r\n" + ListedStartTest::standardList().mid(8));
+            },
+            [](const QString&) { return QStringLiteral("Unknown picture file extension (.GIF)"); },
+            0},
+        FailureCase{"MissingPictureOnLineFive",
+                    [](ListedStartTest& test, const QString&) {
+                        QByteArray list = ListedStartTest::standardList();
+                        list.replace("p5.bmp", "nothere.bmp");
+                        test.writeList(list);
+                    },
+                    [](const QString& work) {
+                        return cannotOpen(work + "/nothere.bmp", "No such file or directory");
+                    },
+                    8},
+        FailureCase{"MissingAbsolutePicture",
+                    [](ListedStartTest& test, const QString& root) {
+                        test.writeList(QFile::encodeName(root) + "/gone/../x/p1.bmp\n" +
+                                       ListedStartTest::standardList().mid(8));
+                    },
+                    [](const QString& work) {
+                        return cannotOpen(QDir::cleanPath(work + "/../x/p1.bmp"),
+                                          "No such file or directory");
+                    },
+                    0},
+        FailureCase{
+            "PictureIsAFolder",
+            [](ListedStartTest& test, const QString&) {
+                ASSERT_TRUE(QDir().mkdir("dir.bmp"));
+                test.writeList("dir.bmp\n" + ListedStartTest::standardList().mid(8));
+            },
+            [](const QString& work) { return cannotOpen(work + "/dir.bmp", "Is a directory"); }, 0},
+        FailureCase{"PictureNotABitmap",
+                    [](ListedStartTest& test, const QString&) {
+                        QFile file("bad.bmp");
+                        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                        file.write("not a bitmap at all");
+                        file.close();
+                        QByteArray list = ListedStartTest::standardList();
+                        list.replace("p3.bmp", "bad.bmp");
+                        test.writeList(list);
+                    },
+                    [](const QString&) { return QStringLiteral("Bitmap image is not valid."); }, 2},
+        FailureCase{"NulByteInAName",
+                    [](ListedStartTest& test, const QString&) {
+                        // The system would open p1.bmp, which is not the file named.
+                        test.writeList(QByteArray("p1.bmp\0.bmp\n", 12) +
+                                       ListedStartTest::standardList().mid(8));
+                    },
+                    [](const QString& work) {
+                        return cannotOpen(work + "/p1.bmp" + QChar::ReplacementCharacter + ".bmp",
+                                          "Invalid argument");
+                    },
+                    0},
+        FailureCase{"ByteOrderMarkOnTheFirstLine",
+                    [](ListedStartTest& test, const QString&) {
+                        test.writeList("\xEF\xBB\xBF" + ListedStartTest::standardList());
+                    },
+                    [](const QString& work) {
+                        return cannotOpen(work + "/" + QChar(0xFEFF) + "p1.bmp",
+                                          "No such file or directory");
+                    },
+                    0}),
+    [](const ::testing::TestParamInfo<FailureCase>& param) {
+        return std::string(param.param.name);
+    });
+
+// As root every file can be read, so these only run for other users; the
+// messages for EACCES are checked by the error-number table as well.
+TEST_F(ListedStartTest, UnreadableListAndPicture) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "running as root, which can read files without read permission";
+    writeList(ListedStartTest::standardList());
+    ASSERT_EQ(::chmod(listPath().constData(), 0), 0);
+    startListed();
+    ASSERT_EQ(::chmod(listPath().constData(), 0644), 0);
+    EXPECT_EQ(boxes_.texts(ShownBox::Kind::Error),
+              std::vector<QString>{QStringLiteral("File access denied.")});
+    boxes_.clear();
+    ASSERT_EQ(::chmod("p1.bmp", 0), 0);
+    startListed();
+    EXPECT_EQ(boxes_.texts(ShownBox::Kind::Error),
+              std::vector<QString>{cannotOpen(work_ + "/p1.bmp", "Permission denied")});
+    EXPECT_EQ(form().Image(1).picture(), nullptr);
+}
+
+TEST_F(ListedStartTest, RefusedTimerLoadsThePicturesButResetsNothing) {
+    gameInProgress();
+    writeList(ListedStartTest::standardList());
+    RefusingTimer timer;
+    const BoardState before = state();
+    {
+        FormWithTimer board(form(), timer);
+        startListed();
+    }
+    EXPECT_EQ(boxes_.texts(ShownBox::Kind::Error),
+              std::vector<QString>{QStringLiteral("Not enough timers available.")});
+    const BoardState after = state();
+    for (int k = 1; k <= CellCount; ++k)
+        EXPECT_EQ(widthOf(k), LineByPlace[size_t(k - 1)]) << "cell " << k;
+    EXPECT_EQ(TimeLeft, 120);
+    EXPECT_EQ(after.shapes, before.shapes);
+    EXPECT_EQ(after.opened, before.opened);
+    EXPECT_FALSE(timer.enabled());
+}
+
+} // namespace
+} // namespace duovak::testing

@@ -1,0 +1,221 @@
+// The picture-open dialog on its own: its file-type list, what it hands
+// back, and what it remembers.
+#include "dialog_driver.h"
+#include "picture_files.h"
+#include "pictures/picture_dialog.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace duovak::testing {
+namespace {
+
+const QStringList Labels = {
+    "All (*.jpg;*.jpeg;*.bmp;*.ico;*.emf;*.wmf)",
+    "JPEG Image File (*.jpg)",
+    "JPEG Image File (*.jpeg)",
+    "Bitmaps (*.bmp)",
+    "Icons (*.ico)",
+    "Enhanced Metafiles (*.emf)",
+    "Metafiles (*.wmf)",
+};
+
+class PictureDialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(dir_.isValid());
+        a_ = dir_.filePath("a.bmp");
+        b_ = dir_.filePath("b.bmp");
+        writePicture(a_, {8, 8}, Qt::red);
+        writePicture(b_, {8, 8}, Qt::blue);
+    }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    QTemporaryDir dir_;
+    QString a_;
+    QString b_;
+};
+
+TEST_F(PictureDialogTest, OffersThePictureFormatsWithAllFirstAndSelected) {
+    EXPECT_EQ(PictureDialog::filterLabels(), Labels);
+    PictureDialog dialog;
+    DialogScript script;
+    script.then([&](QFileDialog& d) {
+        QComboBox& combo = fileTypeCombo(d);
+        QStringList shown;
+        for (int i = 0; i < combo.count(); ++i)
+            shown << combo.itemText(i);
+        EXPECT_EQ(shown, Labels);
+        EXPECT_EQ(combo.currentIndex(), 0);
+        EXPECT_EQ(d.windowTitle(), QFileDialog::tr("Open"));
+        EXPECT_EQ(d.acceptMode(), QFileDialog::AcceptOpen);
+        EXPECT_EQ(d.fileMode(), QFileDialog::AnyFile);
+        EXPECT_TRUE(d.testOption(QFileDialog::DontUseNativeDialog));
+        EXPECT_TRUE(d.isSizeGripEnabled());
+        EXPECT_TRUE(d.isModal());
+        EXPECT_TRUE(fileNameEdit(d).text().isEmpty());
+        pressCancel(d);
+    });
+    EXPECT_FALSE(dialog.execute());
+    EXPECT_EQ(script.opened(), 1);
+}
+
+// Each entry lists the files of its own patterns, in any case, and no others.
+TEST_F(PictureDialogTest, EachFileTypeListsItsOwnFiles) {
+    for (const char* name :
+         {"c.jpg", "d.JPEG", "e.ico", "f.emf", "g.wmf", "h.gif", "i.png", "j.txt", "k.BMP"})
+        writeGarbage(path(name));
+    struct Case {
+        int entry;
+        QStringList names;
+    };
+    const std::vector<Case> cases = {
+        {0, {"a.bmp", "b.bmp", "c.jpg", "d.JPEG", "e.ico", "f.emf", "g.wmf", "k.BMP"}},
+        {1, {"c.jpg"}},
+        {2, {"d.JPEG"}},
+        {3, {"a.bmp", "b.bmp", "k.BMP"}},
+        {4, {"e.ico"}},
+        {5, {"f.emf"}},
+        {6, {"g.wmf"}},
+    };
+    PictureDialog dialog;
+    DialogScript script;
+    for (const Case& c : cases)
+        script.then([&](QFileDialog& d) {
+            d.setDirectory(dir_.path());
+            pickFileType(d, c.entry);
+            EXPECT_EQ(listedNames(d, int(c.names.size())), c.names) << "entry " << c.entry;
+            pressCancel(d);
+        });
+    for (size_t i = 0; i < cases.size(); ++i)
+        EXPECT_FALSE(dialog.execute());
+    EXPECT_EQ(script.opened(), int(cases.size()));
+}
+
+TEST_F(PictureDialogTest, RemembersOnlyAConfirmedFileAndItsFileType) {
+    PictureDialog first;
+    PictureDialog second;
+    DialogScript script;
+    script.then(confirmName(a_, 3));
+    EXPECT_EQ(first.execute(), std::optional<QString>(a_));
+    EXPECT_EQ(first.fileName(), a_);
+    EXPECT_EQ(first.filterIndex(), 3);
+
+    // Next time it offers that file, in its folder, with that file type; a
+    // cancelled run after other choices changes nothing.
+    script.then([&](QFileDialog& d) {
+        EXPECT_EQ(fileNameEdit(d).text(), "a.bmp");
+        EXPECT_EQ(QDir(d.directory()).canonicalPath(), QDir(dir_.path()).canonicalPath());
+        EXPECT_EQ(fileTypeCombo(d).currentIndex(), 3);
+        cancelAfter(b_, 1)(d);
+    });
+    EXPECT_FALSE(first.execute());
+    EXPECT_EQ(first.fileName(), a_);
+    EXPECT_EQ(first.filterIndex(), 3);
+
+    // The other dialog remembers for itself.
+    script.then([&](QFileDialog& d) {
+        EXPECT_TRUE(fileNameEdit(d).text().isEmpty());
+        EXPECT_EQ(fileTypeCombo(d).currentIndex(), 0);
+        confirmName(b_, 4)(d);
+    });
+    EXPECT_EQ(second.execute(), std::optional<QString>(b_));
+    EXPECT_EQ(second.filterIndex(), 4);
+    EXPECT_EQ(first.fileName(), a_);
+    EXPECT_EQ(first.filterIndex(), 3);
+
+    script.then([&](QFileDialog& d) {
+        EXPECT_EQ(fileNameEdit(d).text(), "a.bmp");
+        EXPECT_EQ(fileTypeCombo(d).currentIndex(), 3);
+        pressCancel(d);
+    });
+    EXPECT_FALSE(first.execute());
+    EXPECT_EQ(script.opened(), 4);
+}
+
+// Any name is handed back with its full path, also one of a file that does
+// not exist or has no picture extension; a folder is entered instead.
+TEST_F(PictureDialogTest, HandsBackAnyTypedNameAndEntersFolders) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+    struct Case {
+        QString typed;
+        QString expected;
+        Typing typing = Typing::OverSelection;
+    };
+    const std::vector<Case> cases = {
+        {path("missing.bmp"), path("missing.bmp")},
+        {"b.bmp", b_},
+        {"typed.gif", path("typed.gif")},
+        {"no-extension", path("no-extension")},
+        // The picked name erased first, then another typed.
+        {"missing.bmp", path("missing.bmp"), Typing::AfterErasing},
+        {"b.bmp", b_, Typing::AfterErasing},
+        {"c.bmp", path("c.bmp"), Typing::AfterErasing},
+    };
+    writePicture(path("c.bmp"), {8, 8}, Qt::green);
+    for (const Case& c : cases) {
+        PictureDialog dialog;
+        DialogScript script;
+        script.then([&](QFileDialog& d) {
+            d.setDirectory(dir_.path());
+            clickEntry(d, "a.bmp");
+            typeName(d, c.typed, c.typing);
+            pressOpen(d);
+        });
+        EXPECT_EQ(dialog.execute(), std::optional<QString>(c.expected)) << c.typed.toStdString();
+        EXPECT_EQ(dialog.fileName(), c.expected);
+    }
+
+    PictureDialog dialog;
+    DialogScript script;
+    script.then([&](QFileDialog& d) {
+        d.setDirectory(dir_.path());
+        typeName(d, "sub");
+        pressOpen(d);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(QDir(d.directory()).canonicalPath(), QDir(path("sub")).canonicalPath());
+        typeName(d, "inside.bmp");
+        pressOpen(d);
+    });
+    EXPECT_EQ(dialog.execute(), std::optional<QString>(path("sub/inside.bmp")));
+}
+
+// Selecting a folder in the list and confirming opens the folder.
+TEST_F(PictureDialogTest, ConfirmingASelectedFolderEntersIt) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("sub"));
+    PictureDialog dialog;
+    DialogScript script;
+    script.then([&](QFileDialog& d) {
+        d.setDirectory(dir_.path());
+        EXPECT_EQ(listedNames(d, 3), QStringList({"a.bmp", "b.bmp", "sub"}));
+        clickEntry(d, "sub");
+        pressOpen(d);
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(QDir(d.directory()).canonicalPath(), QDir(path("sub")).canonicalPath());
+        pressCancel(d);
+    });
+    EXPECT_FALSE(dialog.execute());
+    EXPECT_TRUE(dialog.fileName().isEmpty());
+}
+
+// Qt's dialog would keep its folder history in the user's settings; the
+// game writes no files.
+TEST_F(PictureDialogTest, WritesNoSettingsFile) {
+    {
+        PictureDialog dialog;
+        DialogScript script;
+        script.then(confirmName(a_));
+        ASSERT_TRUE(dialog.execute());
+    }
+    const QString file = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
+    EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+}
+
+} // namespace
+} // namespace duovak::testing

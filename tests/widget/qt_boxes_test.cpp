@@ -1,0 +1,242 @@
+#include "app/texts.h"
+#include "controls/dispatch.h"
+#include "controls/error.h"
+#include "controls/qt_boxes.h"
+#include "controls/timer.h"
+#include "support/scripted_boxes.h"
+
+#include <QAbstractButton>
+#include <QDialogButtonBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace duovak {
+namespace {
+
+// Real Qt boxes, inspected and closed from the opened hook.
+class RealBoxes : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        previousTitle_ = programTitle();
+        setProgramTitle(QStringLiteral("Duovak"));
+    }
+    void TearDown() override {
+        QtBoxes::setOpenedHook({});
+        setProgramTitle(previousTitle_);
+    }
+    // Runs `inspect` inside each box as it opens; a box left open is
+    // closed after a while, as a failure, so no test can hang.
+    void onOpen(std::function<void(QMessageBox&)> inspect) {
+        QtBoxes::setOpenedHook([inspect](QMessageBox& box) {
+            QTimer::singleShot(5000, &box, [&box] {
+                ADD_FAILURE() << "box left open: " << box.text().toStdString();
+                box.done(0);
+            });
+            inspect(box);
+        });
+    }
+    static QStringList buttonTexts(QMessageBox& box) {
+        QStringList texts;
+        auto* buttons = box.findChild<QDialogButtonBox*>();
+        QList<QAbstractButton*> list = buttons->buttons();
+        std::sort(list.begin(), list.end(),
+                  [](QAbstractButton* a, QAbstractButton* b) { return a->x() < b->x(); });
+        for (QAbstractButton* button : list)
+            texts << button->text();
+        return texts;
+    }
+    static QRect screenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
+
+    QtBoxes boxes_;
+    QString previousTitle_;
+};
+
+TEST_F(RealBoxes, PlainMessageBox) {
+    for (int key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+        SCOPED_TRACE(key);
+        bool seen = false;
+        onOpen([&](QMessageBox& box) {
+            seen = true;
+            EXPECT_EQ(box.windowTitle(), "Duovak");
+            EXPECT_EQ(box.text(), "Hallo");
+            EXPECT_EQ(box.icon(), QMessageBox::NoIcon);
+            EXPECT_EQ(buttonTexts(box), QStringList{"OK"});
+            EXPECT_TRUE(box.isModal());
+            QTest::keyClick(&box, Qt::Key(key));
+        });
+        boxes_.message(QStringLiteral("Hallo"));
+        EXPECT_TRUE(seen);
+    }
+}
+
+TEST_F(RealBoxes, ConfirmationBoxAnswers) {
+    struct Case {
+        const char* how;
+        std::function<void(QMessageBox&)> close;
+        Boxes::Answer answer;
+    };
+    auto button = [](QMessageBox& box, const char* text) {
+        for (QAbstractButton* b : box.buttons())
+            if (b->text() == QLatin1String(text))
+                return b;
+        return static_cast<QAbstractButton*>(nullptr);
+    };
+    const Case cases[] = {
+        {"Enter", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Return); }, Boxes::Answer::Yes},
+        {"Escape", [](QMessageBox& b) { QTest::keyClick(&b, Qt::Key_Escape); }, Boxes::Answer::No},
+        {"Yes", [&](QMessageBox& b) { button(b, "&Yes")->click(); }, Boxes::Answer::Yes},
+        {"No", [&](QMessageBox& b) { button(b, "&No")->click(); }, Boxes::Answer::No},
+        {"Alt+Y",
+         [](QMessageBox& b) { QTest::keyClick(b.windowHandle(), Qt::Key_Y, Qt::AltModifier); },
+         Boxes::Answer::Yes},
+        {"Alt+N",
+         [](QMessageBox& b) { QTest::keyClick(b.windowHandle(), Qt::Key_N, Qt::AltModifier); },
+         Boxes::Answer::No},
+        // The title bar's close button.
+        {"closed", [](QMessageBox& b) { b.close(); }, Boxes::Answer::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        onOpen([&](QMessageBox& box) {
+            EXPECT_EQ(box.windowTitle(), "Confirm");
+            EXPECT_EQ(box.text(), texts::ExitQuestion);
+            EXPECT_EQ(box.icon(), QMessageBox::Question);
+            EXPECT_EQ(buttonTexts(box), (QStringList{"&Yes", "&No"}));
+            c.close(box);
+        });
+        EXPECT_EQ(boxes_.confirm(texts::ExitQuestion), c.answer);
+    }
+}
+
+TEST_F(RealBoxes, ConfirmationButtonsCentredBelowTheText) {
+    onOpen([&](QMessageBox& box) {
+        auto* buttons = box.findChild<QDialogButtonBox*>();
+        ASSERT_NE(buttons, nullptr);
+        QRect both;
+        for (QAbstractButton* b : buttons->buttons())
+            both |= QRect(b->mapTo(&box, QPoint(0, 0)), b->size());
+        auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        EXPECT_GT(both.top(), label->mapTo(&box, QPoint(0, 0)).y() + label->height() - 1);
+        EXPECT_NEAR(both.center().x(), box.width() / 2, 3);
+        box.done(0);
+    });
+    boxes_.confirm(texts::ExitQuestion);
+}
+
+TEST_F(RealBoxes, PlainAndConfirmationBoxesWrapAtHalfTheScreenAndAreCentred) {
+    const QRect screen = screenArea();
+    for (bool confirmation : {false, true}) {
+        for (const QString& text : {texts::Explanation, QStringLiteral("Kort")}) {
+            SCOPED_TRACE(::testing::Message() << confirmation << " " << text.size());
+            onOpen([&](QMessageBox& box) {
+                auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                ASSERT_NE(label, nullptr);
+                EXPECT_LE(label->width(), screen.width() / 2);
+                if (text.size() > 100) {
+                    EXPECT_TRUE(label->wordWrap());
+                    EXPECT_GT(label->height(), 3 * label->fontMetrics().height());
+                }
+                const QRect frame = box.frameGeometry();
+                EXPECT_NEAR(frame.center().x(), screen.center().x(), 2);
+                EXPECT_NEAR(frame.center().y(), screen.center().y(), 2);
+                box.done(0);
+            });
+            if (confirmation)
+                boxes_.confirm(text);
+            else
+                boxes_.message(text);
+        }
+    }
+}
+
+TEST_F(RealBoxes, ErrorBox) {
+    for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        onOpen([&](QMessageBox& box) {
+            EXPECT_EQ(box.windowTitle(), "Duovak");
+            EXPECT_EQ(box.icon(), QMessageBox::Critical);
+            EXPECT_EQ(box.text(), "Stream read error.");
+            EXPECT_EQ(buttonTexts(box), QStringList{"OK"});
+            QTest::keyClick(&box, Qt::Key(key));
+        });
+        // Through the dispatch, as every handler's error comes.
+        dispatch([] { throw Error("Stream read error"); });
+    }
+}
+
+TEST_F(RealBoxes, TimerKeepsTickingWhileABoxIsOpen) {
+    Timer timer(QStringLiteral("Timer1"));
+    timer.setInterval(10);
+    int ticks = 0;
+    QMessageBox* open = nullptr;
+    timer.setOnTimer([&] {
+        if (++ticks == 5 && open)
+            open->done(0);
+    });
+    onOpen([&](QMessageBox& box) { open = &box; });
+    timer.setEnabled(true);
+    boxes_.message(texts::Explanation);
+    EXPECT_GE(ticks, 5);
+}
+
+TEST_F(RealBoxes, BoxOpenedByATickOpensAboveTheOpenOne) {
+    Timer timer(QStringLiteral("Timer1"));
+    timer.setInterval(10);
+    std::vector<QString> opened;
+    timer.setOnTimer([&] {
+        timer.setEnabled(false);
+        boxes().message(QStringLiteral("Helaas, de tijd is om"));
+    });
+    onOpen([&](QMessageBox& box) {
+        opened.push_back(box.text());
+        if (opened.size() == 1)
+            timer.setEnabled(true);
+        else
+            box.done(0); // the inner box; then close the outer one
+        if (opened.size() == 2)
+            QTimer::singleShot(0, [] {
+                if (QWidget* outer = QApplication::activeModalWidget())
+                    static_cast<QMessageBox*>(outer)->done(0);
+            });
+    });
+    auto* previous = setBoxes(&boxes_);
+    boxes_.message(texts::Explanation);
+    setBoxes(previous);
+    EXPECT_EQ(opened, (std::vector<QString>{texts::Explanation, "Helaas, de tijd is om"}));
+}
+
+TEST(ErrorDispatch, EveryErrorEndsInOneErrorBox) {
+    struct Case {
+        std::function<void()> handler;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {[] { throw Error("abc"); }, "abc."},
+        {[] { throw Error("(.x)"); }, "(.x)"},
+        {[] { throw Error("x."); }, "x."},
+        {[] { throw Error("a)"); }, "a)"},
+        {[] { throw Error("JPEG error #53"); }, "JPEG error #53."},
+        {[] { throw std::runtime_error("plain"); }, "plain."},
+        {[] { throw std::bad_alloc(); }, "Out of memory."},
+        {[] { throw 42; }, "Unknown error."},
+    };
+    testing::ScriptedBoxes boxes;
+    for (const Case& c : cases) {
+        boxes.clear();
+        dispatch(c.handler);
+        ASSERT_EQ(boxes.shown().size(), 1u) << c.shown;
+        EXPECT_EQ(boxes.shown()[0].kind, testing::ShownBox::Kind::Error);
+        EXPECT_EQ(boxes.shown()[0].text.toStdString(), c.shown);
+    }
+    boxes.clear();
+    dispatch([] {});
+    EXPECT_TRUE(boxes.shown().empty());
+}
+
+} // namespace
+} // namespace duovak
