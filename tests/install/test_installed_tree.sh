@@ -30,23 +30,28 @@ program=$(ls "$usr"/bin/duovak "$usr"/games/duovak 2>/dev/null | head -n1) || tr
 [[ -x $program ]] || fail "the program is not installed"
 for file in share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
     share/man/man6/duovak.6.gz share/doc/duovak/copyright share/doc/duovak/changelog.Debian.gz \
-    share/duovak/assets/background.jpg share/duovak/assets/duovak.ico \
-    share/duovak/examples/plaatjes.txt; do
+    share/duovak/assets/background.jpg share/duovak/assets/duovak.ico; do
     [[ -f $usr/$file ]] || fail "$file is not installed"
 done
+# The sample set comes with the game once the source tree holds it.
+samples=0
+[[ -f $source_dir/examples/plaatjes.txt ]] && samples=1
+((samples)) || echo "NOTE: no sample set in the source tree; its checks are left out"
 # Data is found relative to the program: no absolute data folder is compiled in.
 strings -a "$program" >"$tmp/strings"
 if grep -E '^/.*share/duovak' "$tmp/strings"; then
     fail "the program holds an absolute data folder"
 fi
-# The sample list names its pictures relative to the picture folder.
-listed=0
-while IFS= read -r name || [[ -n $name ]]; do
-    name=${name%$'\r'}
-    listed=$((listed + 1))
-    [[ -f $data/examples/pictures/$name ]] || fail "plaatjes.txt line $listed: $name is not installed"
-done <"$data/examples/plaatjes.txt"
-((listed >= 17)) || fail "plaatjes.txt names $listed pictures, not 17"
+if ((samples)); then
+    # The sample list names its pictures relative to the picture folder.
+    listed=0
+    while IFS= read -r name || [[ -n $name ]]; do
+        name=${name%$'\r'}
+        listed=$((listed + 1))
+        [[ -f $data/examples/pictures/$name ]] || fail "plaatjes.txt line $listed: $name is not installed"
+    done <"$data/examples/plaatjes.txt"
+    ((listed >= 17)) || fail "plaatjes.txt names $listed pictures, not 17"
+fi
 
 echo "== desktop-file-validate"
 desktop=$usr/share/applications/$app_id.desktop
@@ -89,6 +94,10 @@ echo "== the game started from the menu entry"
 home=$tmp/home
 mkdir -p "$home" "$tmp/no-data"
 workdir=$(entry Path)
+if ((samples)); then
+    [[ $workdir == */duovak/examples/pictures ]] ||
+        fail "the menu entry does not start the game in the sample set's folder"
+fi
 workdir=${workdir:+$root$workdir}
 workdir=${workdir:-$home}
 [[ -d $workdir ]] || fail "the menu entry's folder $workdir is not installed"
@@ -122,6 +131,16 @@ echo "background corner: distance ${shown:-none} to the screen, ${olive:-none} t
 awk -v o="${olive:-0}" 'BEGIN { exit !(o > 0.1) }' ||
     fail "the background's corner is too close to olive for this check"
 awk -v d="${shown:-1}" 'BEGIN { exit !(d < 0.05) }' || fail "the board does not show the background"
+
+# In the menu entry's folder the listed start plays the installed sample set.
+if ((samples)); then
+    xdotool windowfocus --sync "$board"
+    xdotool key --clearmodifiers alt+s
+    sleep 0.3
+    xdotool key --clearmodifiers m
+    sleep 1
+    [[ $(box_count) == 1 ]] || fail "the listed start showed a box: $(wait_box 2)"
+fi
 
 # Exit from the menu bar, Yes: the game ends cleanly (in the sanitizer build
 # a leak or an error at exit gives a status other than 0).
