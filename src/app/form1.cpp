@@ -209,9 +209,21 @@ void TForm1::showEvent(QShowEvent* event) {
     if (placed_)
         return;
     placed_ = true;
-    // The stored size and place are those of the outer frame.
     move(OuterPosition);
+    fitOuterSize();
+}
+
+void TForm1::moveEvent(QMoveEvent* event) {
+    QMainWindow::moveEvent(event);
+    // A window manager tells the frame's size only after the window is shown.
+    if (placed_ && !framed_ && frameGeometry().size() != size())
+        fitOuterSize();
+}
+
+void TForm1::fitOuterSize() {
+    // The stored size is that of the outer frame, title and menu bars included.
     const QSize frame = frameGeometry().size() - size();
+    framed_ = !frame.isNull();
     resize(OuterSize - frame);
 }
 
