@@ -38,7 +38,20 @@ void dispatch(const std::function<void()>& handler) {
     }
 }
 
+namespace {
+thread_local int silent = 0;
+}
+
+SilentReports::SilentReports() {
+    ++silent;
+}
+SilentReports::~SilentReports() {
+    --silent;
+}
+
 void reportLater(const std::string& message) {
+    if (silent > 0)
+        return;
     auto* app = QCoreApplication::instance();
     if (!app)
         return;

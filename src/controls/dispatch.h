@@ -17,4 +17,14 @@ std::string withFullStop(const std::string& message);
 // the error box at the event loop's next turn, through the dispatch.
 void reportLater(const std::string& message);
 
+// While one lives, reportLater drops what it is given: for drawing that is
+// no part of the game, such as a dialog's preview.
+class SilentReports {
+  public:
+    SilentReports();
+    ~SilentReports();
+    SilentReports(const SilentReports&) = delete;
+    SilentReports& operator=(const SilentReports&) = delete;
+};
+
 } // namespace duovak

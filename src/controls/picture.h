@@ -21,6 +21,10 @@ class Picture {
     // picture will be drawn at, so work for the first draw can start early.
     virtual void prepare(QSize deviceSize) { (void)deviceSize; }
 
+    // True when drawing sets every pixel of the target, so nothing beneath
+    // it needs painting.
+    virtual bool opaque() const { return false; }
+
     // Draws into `target` (logical pixels of the painter's device).
     virtual void draw(QPainter& painter, const QRect& target) const = 0;
 };

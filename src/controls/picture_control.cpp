@@ -35,12 +35,8 @@ void PictureControl::paint(QPainter& painter) const {
 bool PictureControl::opaque() const {
     // Only a picture that fills the control and draws no transparency: the
     // background bitmap or photo.
-    if (!picture_)
-        return false;
-    const auto kind = picture_->kind();
-    if (kind != Picture::Kind::Bitmap && kind != Picture::Kind::Jpeg)
-        return false;
-    return pictureRect().contains(QRect(QPoint(0, 0), rect().size()));
+    return picture_ && picture_->opaque() &&
+           pictureRect().contains(QRect(QPoint(0, 0), rect().size()));
 }
 
 } // namespace duovak

@@ -1,5 +1,7 @@
 #include "pictures/listed_start.h"
 
+#include "pictures/decode_queue.h"
+
 #include "game/board.h"
 #include "game/board_form.h"
 #include "game/clock.h"
@@ -20,10 +22,14 @@ void Metdoordepcgekozenplaatjesspelen1Click() {
             list.checkRead();
         }
     }
-    // Cell order, not pair order: a failing load leaves the cells before it
-    // with their new pictures and the rest as they were.
-    for (int k = 1; k <= CellCount; ++k)
-        LoadPictureFile(Form1->Image(k), PictureNames[size_t(listLineOfCell(k) - 1)]);
+    {
+        // Photos decode once all 34 are loaded, not while the loads run.
+        const DecodeHold hold;
+        // Cell order, not pair order: a failing load leaves the cells before
+        // it with their new pictures and the rest as they were.
+        for (int k = 1; k <= CellCount; ++k)
+            LoadPictureFile(Form1->Image(k), PictureNames[size_t(listLineOfCell(k) - 1)]);
+    }
     StartClock();
     CoverAll();
     HideFoundMarkers();

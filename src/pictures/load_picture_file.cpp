@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -82,12 +83,19 @@ QByteArray readPictureFile(const QByteArray& name) {
     if (flags >= 0)
         ::fcntl(fd.get(), F_SETFL, flags & ~O_NONBLOCK);
 
-    QByteArray bytes;
-    if (S_ISREG(info.st_mode) && info.st_size > 0)
-        bytes.reserve(qsizetype(std::min<qint64>(info.st_size, MaxFileBytes)));
-    char buffer[1 << 16];
+    // Read straight into the array: photos are large, and a second copy
+    // would be most of a load's time.
+    const qint64 expected = S_ISREG(info.st_mode) ? qint64(info.st_size) : 0;
+    QByteArray bytes(qsizetype(std::clamp<qint64>(expected + 1, 1 << 16, MaxFileBytes + 1)),
+                     Qt::Uninitialized);
+    qint64 used = 0;
     for (;;) {
-        const ssize_t got = ::read(fd.get(), buffer, sizeof buffer);
+        if (used == bytes.size()) {
+            if (used > MaxFileBytes)
+                throw Error("Stream read error");
+            bytes.resize(qsizetype(std::min<qint64>(used * 2, MaxFileBytes + 1)));
+        }
+        const ssize_t got = ::read(fd.get(), bytes.data() + used, size_t(bytes.size() - used));
         if (got < 0) {
             if (errno == EINTR)
                 continue;
@@ -97,10 +105,11 @@ QByteArray readPictureFile(const QByteArray& name) {
         }
         if (got == 0)
             break;
-        if (bytes.size() + got > MaxFileBytes)
-            throw Error("Stream read error");
-        bytes.append(buffer, qsizetype(got));
+        used += got;
     }
+    if (used > MaxFileBytes)
+        throw Error("Stream read error");
+    bytes.truncate(qsizetype(used));
     return bytes;
 }
 

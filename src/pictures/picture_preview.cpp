@@ -1,5 +1,6 @@
 #include "pictures/picture_preview.h"
 
+#include "controls/dispatch.h"
 #include "controls/fitting.h"
 #include "pictures/load_picture_file.h"
 
@@ -55,6 +56,7 @@ void PictureView::paintEvent(QPaintEvent* event) {
     }
     painter.setClipRect(contentsRect());
     try {
+        const SilentReports silent;
         picture->draw(painter, pictureRect());
     } catch (const std::exception&) {
         // A preview that cannot draw stays blank; the game never sees it.

@@ -16,6 +16,7 @@ class RasterPicture : public Picture {
     QSize naturalSize() const override { return image_.size(); }
     const QImage& image() const { return image_; }
     void prepare(QSize deviceSize) override;
+    bool opaque() const override { return kind_ == Kind::Bitmap; }
     void draw(QPainter& painter, const QRect& target) const override;
 
   private:
