@@ -13,8 +13,8 @@ namespace {
 
 QStringList candidates() {
     QStringList dirs;
-    dirs << QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../") +
-                            QStringLiteral(DUOVAK_DATA_SUBDIR));
+    dirs << QDir::cleanPath(QCoreApplication::applicationDirPath() + u'/' +
+                            QStringLiteral(DUOVAK_DATA_FROM_PROGRAM));
     for (const QString& dir :
          QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         dirs << QDir::cleanPath(dir + QStringLiteral("/duovak"));
