@@ -122,12 +122,15 @@ board_origin() {
     echo "$x $((y + column - 88))"
 }
 
+# Waits for the program to end and fails unless it ended with status 0 (a
+# sanitizer's report at exit makes it non-zero).
 wait_exit() {
-    local timeout=${1:-10}
+    local timeout=${1:-10} status=0
     for _ in $(seq $((timeout * 10))); do
         if ! kill -0 "$DUOVAK_PID" 2>/dev/null; then
-            wait "$DUOVAK_PID" 2>/dev/null || true
+            wait "$DUOVAK_PID" 2>/dev/null || status=$?
             DUOVAK_PID=""
+            [[ $status -eq 0 ]] || fail "the program ended with status $status"
             return 0
         fi
         sleep 0.1
