@@ -12,6 +12,9 @@ int main(int argc, char** argv) {
     using namespace duovak;
     QApplication app(argc, argv);
     setProgramTitle(programTitleFrom(QCoreApplication::applicationFilePath()));
+    // The board window has no caption of its own; where a desktop shows a
+    // name for it anyway (title bar, task bar), that is the program title.
+    QCoreApplication::setApplicationName(programTitle());
     QGuiApplication::setDesktopFileName(QStringLiteral("nl.duovak.Duovak"));
     try {
         QApplication::setWindowIcon(QIcon(assetPath(QStringLiteral("duovak.ico"))));

@@ -39,10 +39,10 @@ TEST(ExtensionRule, IsTheTextAfterTheLastDotOfTheFileItself) {
         {"", ""},
         {"folder.d/noextension", ""},
         {"folder.d/cat.wmf", "wmf"},
-        // A colon ends a drive's name as a folder separator ends a folder's.
-        {"cat.jpg:1", ""},
-        {"drive.d:noextension", ""},
-        {"drive:cat.emf", "emf"},
+        // A colon is an ordinary character: there are no drive names.
+        {"cat.jpg:1", "jpg:1"},
+        {"name.d:noextension", "d:noextension"},
+        {"a:cat.emf", "emf"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(extensionOf(c.name), QByteArray(c.extension)) << "name [" << c.name << "]";
@@ -54,10 +54,10 @@ class LoadPictureFileTest : public ::testing::Test {
     PictureControl control_{"Image1", QRect(96, 88, 97, 97), PictureControl::Placement::Fit};
 };
 
-TEST_F(LoadPictureFileTest, ADotBeforeTheLastColonGivesNoExtension) {
+TEST_F(LoadPictureFileTest, AColonIsPartOfTheExtension) {
     // Refused for its extension before any file is looked for.
     EXPECT_EQ(failureOf(control_, QFile::encodeName(dir_.filePath("cat.jpg:1"))),
-              "Unknown picture file extension (.)");
+              "Unknown picture file extension (.jpg:1)");
     EXPECT_EQ(control_.picture(), nullptr);
 }
 
