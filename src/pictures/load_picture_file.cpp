@@ -101,7 +101,8 @@ QByteArray readPictureFile(const QByteArray& name) {
                 continue;
             if (errno == EAGAIN)
                 break; // an empty pipe: what was there is all there is
-            cannotOpen(name, errno);
+            // The file opened: a failing read is the stream's, not the open's.
+            throw Error("Stream read error");
         }
         if (got == 0)
             break;

@@ -12,7 +12,8 @@ namespace duovak {
 void LoadPictureFile(PictureControl& control, const QByteArray& name);
 
 // All bytes of a file, or an Error "Cannot open file "%s". %s" with the
-// name made absolute and the system's text for the error.
+// name made absolute and the system's text for the error; "Stream read
+// error" when the file opens but cannot be read to its end.
 QByteArray readPictureFile(const QByteArray& name);
 
 } // namespace duovak

@@ -17,8 +17,10 @@ const std::vector<PictureFormat>& PictureFormats() {
 }
 
 QByteArray extensionOf(const QByteArray& name) {
+    // A dot before the last folder separator or drive colon belongs to a
+    // folder or drive, not to the file's own name.
     const qsizetype dot = name.lastIndexOf('.');
-    if (dot < 0 || dot < name.lastIndexOf('/'))
+    if (dot < 0 || dot < name.lastIndexOf('/') || dot < name.lastIndexOf(':'))
         return {};
     return name.mid(dot + 1);
 }

@@ -21,7 +21,7 @@ struct PictureFormat {
 const std::vector<PictureFormat>& PictureFormats();
 
 // The text after the last "." of a name, if that "." stands after the last
-// "/"; else empty. In the name's own case.
+// "/" and the last ":"; else empty. In the name's own case.
 QByteArray extensionOf(const QByteArray& name);
 
 // The row for an extension, searched from the last row to the first, or null.

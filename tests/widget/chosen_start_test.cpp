@@ -8,6 +8,7 @@
 #include "pictures/load_picture_file.h"
 #include "pictures/picture_dialog.h"
 #include "support/board_fixture.h"
+#include "support/clock_seams.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -371,6 +372,25 @@ TEST_F(ChosenStartTest, RealTimerTicksWhileADialogIsOpen) {
     EXPECT_EQ(TimeLeft, GameSeconds);
     EXPECT_TRUE(form().Timer1().enabled());
     form().Timer1().setEnabled(false);
+}
+
+// The clock starts after the board reset: a timer the system refuses leaves
+// the board reset, the count at 120 and the clock stopped.
+TEST_F(ChosenStartTest, RefusedTimerComesAfterTheBoardReset) {
+    midGame();
+    boxes_.thenConfirm(Answer::No);
+    RefusingTimer timer;
+    {
+        FormWithTimer board(form(), timer);
+        command();
+    }
+    EXPECT_EQ(boxes_.texts(ShownBox::Kind::Error),
+              std::vector<QString>{QStringLiteral("Not enough timers available.")});
+    EXPECT_EQ(visibleCovers(), CellCount);
+    EXPECT_EQ(visibleMarkers(), 0);
+    EXPECT_EQ(openedFlags(), 0);
+    EXPECT_EQ(TimeLeft, GameSeconds);
+    EXPECT_FALSE(timer.enabled());
 }
 
 } // namespace

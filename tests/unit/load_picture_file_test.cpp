@@ -1,0 +1,88 @@
+// How LoadPictureFile picks a format by the name's extension, and what it
+// says when a file opens but cannot be read.
+#include "controls/error.h"
+#include "controls/picture_control.h"
+#include "pictures/load_picture_file.h"
+#include "pictures/picture_formats.h"
+#include "writers/bmp_writer.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace duovak {
+namespace {
+
+std::string failureOf(PictureControl& control, const QByteArray& name) {
+    try {
+        LoadPictureFile(control, name);
+    } catch (const Error& error) {
+        return error.what();
+    }
+    return "loaded";
+}
+
+TEST(ExtensionRule, IsTheTextAfterTheLastDotOfTheFileItself) {
+    struct Case {
+        const char* name;
+        const char* extension;
+    };
+    const Case cases[] = {
+        {"cat.jpg", "jpg"},
+        {"CAT.JPG", "JPG"},
+        {"a.b.bmp", "bmp"},
+        {"cat.jpg ", "jpg "},
+        {".ico", "ico"},
+        {"trailing.", ""},
+        {"noextension", ""},
+        {"", ""},
+        {"folder.d/noextension", ""},
+        {"folder.d/cat.wmf", "wmf"},
+        // A colon ends a drive's name as a folder separator ends a folder's.
+        {"cat.jpg:1", ""},
+        {"drive.d:noextension", ""},
+        {"drive:cat.emf", "emf"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(extensionOf(c.name), QByteArray(c.extension)) << "name [" << c.name << "]";
+}
+
+class LoadPictureFileTest : public ::testing::Test {
+  protected:
+    QTemporaryDir dir_;
+    PictureControl control_{"Image1", QRect(96, 88, 97, 97), PictureControl::Placement::Fit};
+};
+
+TEST_F(LoadPictureFileTest, ADotBeforeTheLastColonGivesNoExtension) {
+    // Refused for its extension before any file is looked for.
+    EXPECT_EQ(failureOf(control_, QFile::encodeName(dir_.filePath("cat.jpg:1"))),
+              "Unknown picture file extension (.)");
+    EXPECT_EQ(control_.picture(), nullptr);
+}
+
+TEST_F(LoadPictureFileTest, AFileThatOpensButFailsToReadIsAStreamReadError) {
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString good = dir_.filePath("good.bmp");
+    {
+        QFile file(good);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(writers::writeBmp(image));
+    }
+    LoadPictureFile(control_, QFile::encodeName(good));
+    const Picture* before = control_.picture();
+    ASSERT_NE(before, nullptr);
+
+    // The process's own memory opens for reading, but its first page is
+    // never mapped, so the first read fails.
+    const QString unreadable = dir_.filePath("memory.bmp");
+    if (!QFile::link(QStringLiteral("/proc/self/mem"), unreadable) ||
+        !QFile(unreadable).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "no readable /proc/self/mem to stand for a failing file";
+    EXPECT_EQ(failureOf(control_, QFile::encodeName(unreadable)), "Stream read error");
+    EXPECT_EQ(control_.picture(), before);
+}
+
+} // namespace
+} // namespace duovak
