@@ -7,15 +7,14 @@
 // SOURCE_ROOT/packaging/icons/hicolor/*/apps/nl.duovak.Duovak.{png,svg}.
 // SOURCE_ROOT defaults to the tree the program was built from.
 #include "background_art.h"
+#include "drawing/generator.h"
 #include "icon_art.h"
 #include "writers/ico_writer.h"
 #include "writers/jpeg_writer.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,9 +26,7 @@ using namespace duovak;
 
 void save(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write " + path.toStdString());
+    drawing::writeFile(path, bytes);
     std::printf("%s (%lld bytes)\n", qPrintable(QDir::cleanPath(path)),
                 static_cast<long long>(bytes.size()));
 }
@@ -75,19 +72,10 @@ void writeDesktopIcons(const QString& root) {
 } // namespace
 
 int main(int argc, char** argv) {
-    // Painting needs no window system; the offscreen platform keeps it headless.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QString root =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(DUOVAK_SOURCE_ROOT);
-    try {
-        writeBackground(root);
-        writeProgramIcon(root);
-        writeDesktopIcons(root);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "duovak_assets_generator: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return drawing::runGenerator(argc, argv, "duovak_assets_generator",
+                                 QStringLiteral(DUOVAK_SOURCE_ROOT), [](const QString& root) {
+                                     writeBackground(root);
+                                     writeProgramIcon(root);
+                                     writeDesktopIcons(root);
+                                 });
 }

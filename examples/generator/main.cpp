@@ -7,6 +7,7 @@
 // SOURCE_ROOT defaults to the tree the program was built from.
 #include "clipart.h"
 #include "colour_reduction.h"
+#include "drawing/generator.h"
 #include "metafile_art.h"
 #include "photo.h"
 #include "writers/bmp_writer.h"
@@ -14,13 +15,10 @@
 #include "writers/jpeg_writer.h"
 
 #include <QDir>
-#include <QFile>
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <cstdio>
 #include <functional>
-#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -160,40 +158,28 @@ std::vector<Sample> samples() {
     };
 }
 
-void save(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        throw std::runtime_error("cannot write " + path.toStdString());
+// Every sample into examples/pictures/, each named in examples/plaatjes.txt.
+void writeSamples(const QString& root) {
+    const QString dir = root + "/examples/pictures";
+    QDir().mkpath(dir);
+    QByteArray list;
+    qint64 total = 0;
+    for (const Sample& sample : samples()) {
+        const QByteArray bytes = sample.make();
+        drawing::writeFile(dir + '/' + sample.name, bytes);
+        total += bytes.size();
+        std::printf("%-12s %7lld bytes  %s\n", sample.name, static_cast<long long>(bytes.size()),
+                    sample.what);
+        // The list file is read on Windows' terms: one name a line, CR LF.
+        list += QByteArray(sample.name) + "\r\n";
+    }
+    drawing::writeFile(root + "/examples/plaatjes.txt", list);
+    std::printf("%lld bytes in all\n", static_cast<long long>(total));
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    // Painting needs no window system; the offscreen platform keeps it headless.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    const QString root =
-        argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral(DUOVAK_SOURCE_ROOT);
-    try {
-        const QString dir = root + "/examples/pictures";
-        QDir().mkpath(dir);
-        QByteArray list;
-        qint64 total = 0;
-        for (const Sample& sample : samples()) {
-            const QByteArray bytes = sample.make();
-            save(dir + '/' + sample.name, bytes);
-            total += bytes.size();
-            std::printf("%-12s %7lld bytes  %s\n", sample.name,
-                        static_cast<long long>(bytes.size()), sample.what);
-            // The list file is read on Windows' terms: one name a line, CR LF.
-            list += QByteArray(sample.name) + "\r\n";
-        }
-        save(root + "/examples/plaatjes.txt", list);
-        std::printf("%lld bytes in all\n", static_cast<long long>(total));
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "duovak_examples_generator: %s\n", e.what());
-        return 1;
-    }
-    return 0;
+    return drawing::runGenerator(argc, argv, "duovak_examples_generator",
+                                 QStringLiteral(DUOVAK_SOURCE_ROOT), writeSamples);
 }

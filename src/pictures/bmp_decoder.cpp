@@ -1,5 +1,4 @@
 // Windows bitmap files: a 14-byte file header in front of a DIB.
-#include "controls/error.h"
 #include "pictures/decoders.h"
 #include "pictures/dib_reader.h"
 #include "pictures/raster_picture.h"
@@ -60,14 +59,7 @@ QImage decode(const QByteArray& bytes) {
 } // namespace
 
 std::unique_ptr<Picture> decodeBitmap(const QByteArray& bytes) {
-    QImage image;
-    try {
-        image = decode(bytes);
-    } catch (const BytesEnded&) {
-        throw Error("Stream read error");
-    } catch (const DibInvalid&) {
-        throw Error("Bitmap image is not valid");
-    }
+    const QImage image = decodeDibFile(decode, bytes, "Bitmap image is not valid");
     // Bitmaps are drawn opaque, whatever their alpha bits say.
     return std::make_unique<RasterPicture>(Picture::Kind::Bitmap,
                                            image.convertToFormat(QImage::Format_RGB32));

@@ -1,5 +1,7 @@
 #include "pictures/dib_reader.h"
 
+#include "controls/error.h"
+
 #include <algorithm>
 #include <bit>
 #include <climits>
@@ -352,6 +354,17 @@ QImage decodeDibPixels(const DibHeader& header, const std::vector<QRgb>& palette
     if (header.rle())
         return decodeRle(header, palette, pixels);
     return decodeUncompressed(header, palette, pixels, keepAlpha);
+}
+
+QImage decodeDibFile(QImage (*decode)(const QByteArray&), const QByteArray& bytes,
+                     const char* invalidMessage) {
+    try {
+        return decode(bytes);
+    } catch (const BytesEnded&) {
+        throw Error("Stream read error");
+    } catch (const DibInvalid&) {
+        throw Error(invalidMessage);
+    }
 }
 
 } // namespace duovak

@@ -2,6 +2,7 @@
 
 #include "pictures/byte_reader.h"
 
+#include <QByteArray>
 #include <QImage>
 #include <QRgb>
 #include <array>
@@ -59,5 +60,11 @@ struct DibPixels {
 // streams are bounded separately by the caller's pixel limits).
 QImage decodeDibPixels(const DibHeader& header, const std::vector<QRgb>& palette, DibPixels pixels,
                        bool keepAlpha);
+
+// Runs the decode of a whole DIB-based file and turns the readers' failures
+// into the decoder's Error: a file that ends early is "Stream read error",
+// content that makes no sense is `invalidMessage`.
+QImage decodeDibFile(QImage (*decode)(const QByteArray&), const QByteArray& bytes,
+                     const char* invalidMessage);
 
 } // namespace duovak

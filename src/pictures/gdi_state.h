@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictures/gdi_constants.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPainterPath>
@@ -14,31 +16,8 @@
 
 namespace duovak::metafile {
 
-// GDI constants the player acts on.
-enum MapMode {
-    MM_TEXT = 1,
-    MM_LOMETRIC = 2,
-    MM_HIMETRIC = 3,
-    MM_LOENGLISH = 4,
-    MM_HIENGLISH = 5,
-    MM_TWIPS = 6,
-    MM_ISOTROPIC = 7,
-    MM_ANISOTROPIC = 8
-};
-enum { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_DASHDOT = 3, PS_DASHDOTDOT = 4, PS_NULL = 5 };
-enum {
-    BS_SOLID = 0,
-    BS_NULL = 1,
-    BS_HATCHED = 2,
-    BS_PATTERN = 3,
-    BS_DIBPATTERN = 5,
-    BS_DIBPATTERNPT = 6
-};
-enum { TRANSPARENT = 1, OPAQUE = 2 };
-enum { ALTERNATE = 1, WINDING = 2 };
-enum { R2_BLACK = 1, R2_NOP = 11, R2_COPYPEN = 13, R2_WHITE = 16 };
-enum { TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8, TA_BASELINE = 24 };
-enum { AD_COUNTERCLOCKWISE = 1, AD_CLOCKWISE = 2 };
+// The player acts on the GDI constants by their own names.
+using namespace gdi;
 
 QColor colorFromRef(std::uint32_t ref);
 

@@ -1,6 +1,5 @@
 // Windows icon files: a directory of images, each a DIB with an AND mask or
 // a PNG stream. The image shown is the largest that fits a cell.
-#include "controls/error.h"
 #include "pictures/decoders.h"
 #include "pictures/dib_reader.h"
 #include "pictures/icon_choice.h"
@@ -171,14 +170,7 @@ QImage decode(const QByteArray& bytes) {
 } // namespace
 
 std::unique_ptr<Picture> decodeIcon(const QByteArray& bytes) {
-    QImage image;
-    try {
-        image = decode(bytes);
-    } catch (const BytesEnded&) {
-        throw Error("Stream read error");
-    } catch (const DibInvalid&) {
-        throw Error("Icon image is not valid");
-    }
+    QImage image = decodeDibFile(decode, bytes, "Icon image is not valid");
     return std::make_unique<RasterPicture>(Picture::Kind::Icon, std::move(image));
 }
 

@@ -85,13 +85,17 @@ bool Player::spend(std::uint64_t units) {
 
 // ------------------------------------------------------------ output
 
+QColor Player::ropColor(const QColor& color) const {
+    if (gdi_.state.rop2 == R2_BLACK)
+        return Qt::black;
+    if (gdi_.state.rop2 == R2_WHITE)
+        return Qt::white;
+    return color;
+}
+
 QPen Player::qpen(double deviceScale) const {
     const Pen& p = gdi_.state.pen;
-    QColor color = p.color;
-    if (gdi_.state.rop2 == R2_BLACK)
-        color = Qt::black;
-    else if (gdi_.state.rop2 == R2_WHITE)
-        color = Qt::white;
+    const QColor color = ropColor(p.color);
     // A pen is at least one pixel of the target, as GDI never draws thinner.
     const double width = std::max(1.0, std::min(p.width * deviceScale * targetScale_, 1.0e5));
     QPen pen(color, width);
@@ -118,11 +122,7 @@ QPen Player::qpen(double deviceScale) const {
 
 QBrush Player::qbrush() const {
     const Brush& b = gdi_.state.brush;
-    QColor color = b.color;
-    if (gdi_.state.rop2 == R2_BLACK)
-        color = Qt::black;
-    else if (gdi_.state.rop2 == R2_WHITE)
-        color = Qt::white;
+    const QColor color = ropColor(b.color);
     switch (b.style) {
     case BS_HATCHED: {
         static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,

@@ -66,6 +66,8 @@ class Player {
     // Output in reference-device pixels.
     void outputPath(const QPainterPath& device, bool fill, bool stroke,
                     const QBrush* overrideBrush = nullptr);
+    // `color` as the current binary raster operation draws it.
+    QColor ropColor(const QColor& color) const;
     QPen qpen(double deviceScale) const;
     QBrush qbrush() const;
     void applyClip();

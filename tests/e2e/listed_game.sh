@@ -60,6 +60,19 @@ click_cell() {
     click_board $((96 + 104 * ((k - 1) % 7) + 48)) $((88 + 104 * ((k - 1) / 7) + 48))
 }
 
+# Finds pair $1 ("first:second") as box $2: presses both cells, closes the
+# praise with Enter, then presses the board. All covers are back then, an
+# even number: the turn overlay takes that press, which clears the turn.
+find_pair() {
+    click_cell "${1%:*}"
+    click_cell "${1#*:}"
+    expect_box "$2" "duovak" "$PRAISE" 10 >/dev/null
+    press_key Return
+    wait_closed "$2"
+    sleep 0.2
+    click_board 48 48
+}
+
 # Width of the dark text in the time label (board 720,552 97x45) in a
 # screenshot: 0 when the label is empty.
 label_text_width() {

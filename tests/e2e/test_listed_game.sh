@@ -11,18 +11,8 @@ sleep 1
 
 box=1
 for pair in "${PAIRS[@]}"; do
-    first=${pair%:*}
-    second=${pair#*:}
-    click_cell "$first"
-    click_cell "$second"
     box=$((box + 1))
-    expect_box "$box" "duovak" "$PRAISE" 10 >/dev/null
-    press_key Return
-    wait_closed "$box"
-    sleep 0.2
-    # All covers are back, an even number: the turn overlay takes the next
-    # press, which clears the turn.
-    click_board 48 48
+    find_pair "$pair" "$box"
 done
 
 # The win is seen at the next tick.

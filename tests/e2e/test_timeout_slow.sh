@@ -10,12 +10,7 @@ sleep 1
 [[ $(box_count) -eq 1 ]] || fail "the listed start showed a box: $(wait_box 2)"
 
 # One pair found early, so the board is not all covers.
-click_cell 1
-click_cell 4
-expect_box 2 "duovak" "$PRAISE" 10 >/dev/null
-press_key Return
-wait_closed 2
-click_board 48 48
+find_pair "${PAIRS[0]}" 2
 
 expect_box 3 "duovak" "$TIME_UP" 140 >/dev/null
 shot="$E2E_WORK/timeout.png"
@@ -30,14 +25,8 @@ zero=$(label_text_width "$shot")
 # Finding all other pairs after the time-out brings praise, never a win.
 box=3
 for pair in "${PAIRS[@]:1}"; do
-    click_cell "${pair%:*}"
-    click_cell "${pair#*:}"
     box=$((box + 1))
-    expect_box "$box" "duovak" "$PRAISE" 10 >/dev/null
-    press_key Return
-    wait_closed "$box"
-    sleep 0.2
-    click_board 48 48
+    find_pair "$pair" "$box"
 done
 sleep 2.5
 [[ $(box_count) -eq $box ]] || fail "a box came after the game was completed: $(wait_box $((box + 1)))"

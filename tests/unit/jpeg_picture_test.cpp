@@ -53,6 +53,15 @@ QImage paintInto(const Picture& picture, QSize canvas, const QRect& target) {
     return image;
 }
 
+// A progressive file whose header reads well and whose data holds a second
+// frame header: an error found only when the picture decodes.
+QByteArray failingInTheData() {
+    JpegOptions options;
+    options.progressive = true;
+    return jpegfixtures::withSecondFrameHeader(
+        writers::writeJpeg(jpegfixtures::photoLike(120, 90), options));
+}
+
 bool waitReady(const JpegPicture& picture, QSize size) {
     QElapsedTimer clock;
     clock.start();
@@ -104,10 +113,7 @@ TEST(JpegPicture, DestroyedWhileDecodingIsSafe) {
 }
 
 TEST(JpegPicture, DataErrorAtDrawIsReportedOnceAndDrawsNothing) {
-    JpegOptions options;
-    options.progressive = true;
-    const QByteArray file = jpegfixtures::withSecondFrameHeader(
-        writers::writeJpeg(jpegfixtures::photoLike(120, 90), options));
+    const QByteArray file = failingInTheData();
     ASSERT_FALSE(file.isEmpty());
     BoxesSwap swap;
     auto picture = decodeJpeg(file); // the header is good
@@ -124,10 +130,7 @@ TEST(JpegPicture, DataErrorAtDrawIsReportedOnceAndDrawsNothing) {
 }
 
 TEST(JpegPicture, DataErrorDrawnUnderSilentReportsShowsNoBoxAndIsNotOpaque) {
-    JpegOptions options;
-    options.progressive = true;
-    const QByteArray file = jpegfixtures::withSecondFrameHeader(
-        writers::writeJpeg(jpegfixtures::photoLike(120, 90), options));
+    const QByteArray file = failingInTheData();
     ASSERT_FALSE(file.isEmpty());
     BoxesSwap swap;
     auto picture = decodeJpeg(file);

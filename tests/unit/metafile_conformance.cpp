@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 
@@ -35,7 +36,9 @@ QByteArray readAll(const QString& path) {
 // This file selects stock objects and draws nothing.
 const std::set<QString> NothingDrawn = {QStringLiteral("test-030.emf")};
 
-void checkGoodFiles(const char* folder) {
+// Runs `check` on every file of a shared folder, under the file's name;
+// skips the test where the shared data is not there.
+void forEachFile(const char* folder, const std::function<void(const QString& path)>& check) {
     const QString dir = testdata(folder);
     if (dir.isEmpty() || !QDir(dir).exists())
         GTEST_SKIP() << "shared test data not found (DUOVAK_SHARED_TESTDATA): "
@@ -44,6 +47,12 @@ void checkGoodFiles(const char* folder) {
     ASSERT_FALSE(files.isEmpty());
     for (const QString& path : files) {
         SCOPED_TRACE(path.toStdString());
+        check(path);
+    }
+}
+
+void checkGoodFiles(const char* folder) {
+    forEachFile(folder, [](const QString& path) {
         std::string error;
         const auto picture = test::decodeOrFail(readAll(path), &error);
         ASSERT_TRUE(picture) << error;
@@ -56,7 +65,7 @@ void checkGoodFiles(const char* folder) {
         const QImage full = test::drawInto(*picture, natural);
         if (NothingDrawn.count(QFileInfo(path).fileName())) {
             EXPECT_EQ(test::paintedPixels(cell), 0);
-            continue;
+            return;
         }
         EXPECT_GT(test::paintedPixels(cell), 0)
             << "blank at " << fitted.width() << "x" << fitted.height();
@@ -65,7 +74,7 @@ void checkGoodFiles(const char* folder) {
         const auto again = test::decodeOrFail(readAll(path), &error);
         ASSERT_TRUE(again);
         EXPECT_EQ(test::drawInto(*again, fitted), cell);
-    }
+    });
 }
 
 TEST(MetafileConformance, WmfFilesLoadAndDraw) {
@@ -77,23 +86,16 @@ TEST(MetafileConformance, EmfFilesLoadAndDraw) {
 }
 
 TEST(MetafileConformance, DamagedEmfFilesLoadOrFailCleanly) {
-    const QString dir = testdata("emf-corrupted");
-    if (dir.isEmpty() || !QDir(dir).exists())
-        GTEST_SKIP() << "shared test data not found (DUOVAK_SHARED_TESTDATA): "
-                     << dir.toStdString();
-    const QStringList files = filesIn(dir);
-    ASSERT_FALSE(files.isEmpty());
-    for (const QString& path : files) {
-        SCOPED_TRACE(path.toStdString());
+    forEachFile("emf-corrupted", [](const QString& path) {
         std::string error;
         const auto picture = test::decodeOrFail(readAll(path), &error);
         if (!picture) {
             EXPECT_TRUE(error == "Metafile is not valid" || error == "Stream read error") << error;
-            continue;
+            return;
         }
         const QSize fitted = fitPicture(picture->naturalSize(), QSize(97, 97));
         test::drawInto(*picture, fitted); // must not crash or hang
-    }
+    });
 }
 
 } // namespace

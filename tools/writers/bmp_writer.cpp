@@ -1,21 +1,13 @@
 #include "writers/bmp_writer.h"
 
+#include "writers/little_endian.h"
+
 #include <QHash>
 #include <stdexcept>
 
 namespace duovak::writers {
 
 namespace {
-
-void put16(QByteArray& out, quint32 value) {
-    out.append(char(value & 0xFF));
-    out.append(char((value >> 8) & 0xFF));
-}
-
-void put32(QByteArray& out, quint32 value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
 
 QList<QRgb> paletteFor(const QImage& image, int bits, const QList<QRgb>& given) {
     const int limit = 1 << bits;

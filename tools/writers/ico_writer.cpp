@@ -1,6 +1,7 @@
 #include "writers/ico_writer.h"
 
 #include "writers/bmp_writer.h"
+#include "writers/little_endian.h"
 
 #include <QBuffer>
 #include <stdexcept>
@@ -8,16 +9,6 @@
 namespace duovak::writers {
 
 namespace {
-
-void put16(QByteArray& out, quint32 value) {
-    out.append(char(value & 0xFF));
-    out.append(char((value >> 8) & 0xFF));
-}
-
-void put32(QByteArray& out, quint32 value) {
-    put16(out, value & 0xFFFF);
-    put16(out, value >> 16);
-}
 
 void set32(QByteArray& out, qsizetype at, quint32 value) {
     for (int i = 0; i < 4; ++i)

@@ -5,6 +5,8 @@
 // finish() closes the file and fills in the header's totals. raw() appends a
 // record of any content, so tests can also make files that lie.
 
+#include "pictures/gdi_constants.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QPoint>
@@ -19,38 +21,8 @@
 
 namespace duovak::writers {
 
-// GDI constants the fixtures need.
-namespace gdi {
-enum MapMode {
-    MM_TEXT = 1,
-    MM_LOMETRIC = 2,
-    MM_HIMETRIC = 3,
-    MM_LOENGLISH = 4,
-    MM_HIENGLISH = 5,
-    MM_TWIPS = 6,
-    MM_ISOTROPIC = 7,
-    MM_ANISOTROPIC = 8
-};
-enum PenStyle { PS_SOLID = 0, PS_DASH = 1, PS_DOT = 2, PS_NULL = 5 };
-enum BrushStyle { BS_SOLID = 0, BS_NULL = 1, BS_HATCHED = 2 };
-enum BkMode { TRANSPARENT = 1, OPAQUE = 2 };
-enum TextAlign {
-    TA_TOP = 0,
-    TA_UPDATECP = 1,
-    TA_RIGHT = 2,
-    TA_CENTER = 6,
-    TA_BOTTOM = 8,
-    TA_BASELINE = 24
-};
-enum StockObject : std::uint32_t {
-    WHITE_BRUSH = 0x80000000u,
-    BLACK_BRUSH = 0x80000004u,
-    NULL_BRUSH = 0x80000005u,
-    WHITE_PEN = 0x80000006u,
-    BLACK_PEN = 0x80000007u,
-    NULL_PEN = 0x80000008u
-};
-} // namespace gdi
+// The GDI constants, shared with the player that reads them.
+namespace gdi = duovak::gdi;
 
 // GDI colour (0x00BBGGRR) from a Qt colour.
 std::uint32_t colorRef(QRgb rgb);
