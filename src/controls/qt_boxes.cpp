@@ -97,8 +97,11 @@ void logLine(const char* event, const QString& what) {
     std::fflush(stderr);
 }
 
-int run(QMessageBox& box) {
+// Runs the box; the button that answered it, or null when it was closed by
+// its close button.
+QAbstractButton* run(QMessageBox& box) {
     box.setWindowModality(Qt::ApplicationModal);
+    const CloseWatch* watch = new CloseWatch(box);
     if (openedHook)
         QMetaObject::invokeMethod(
             &box, [&box] { openedHook(box); }, Qt::QueuedConnection);
@@ -111,11 +114,11 @@ int run(QMessageBox& box) {
                     QStringLiteral("caption=[%1] text=[%2]").arg(box.windowTitle(), box.text()));
             },
             Qt::QueuedConnection);
-    const int result = box.exec();
+    box.exec();
+    QAbstractButton* answer = watch->closedWithoutAnswer() ? nullptr : box.clickedButton();
     logLine("closed", QStringLiteral("caption=[%1] button=[%2]")
-                          .arg(box.windowTitle(),
-                               box.clickedButton() ? box.clickedButton()->text() : QString()));
-    return result;
+                          .arg(box.windowTitle(), answer ? answer->text() : QString()));
+    return answer;
 }
 
 } // namespace
@@ -164,13 +167,10 @@ Boxes::Answer QtBoxes::confirm(const QString& text) {
     }
     limitTextWidth(box);
     centreOnScreen(box);
-    const CloseWatch* watch = new CloseWatch(box);
-    run(box);
-    if (watch->closedWithoutAnswer())
-        return Answer::None;
-    if (box.clickedButton() == yes)
+    QAbstractButton* answer = run(box);
+    if (answer == yes)
         return Answer::Yes;
-    if (box.clickedButton() == no)
+    if (answer == no)
         return Answer::No;
     return Answer::None;
 }
