@@ -2,10 +2,8 @@
 # folder, the listed start from the menu, and presses on cells.
 : "${DUOVAK_SOURCE_DIR:?DUOVAK_SOURCE_DIR must name the source tree}"
 SAMPLES="$DUOVAK_SOURCE_DIR/examples/pictures"
-if [[ ! -f "$DUOVAK_SOURCE_DIR/examples/plaatjes.txt" || ! -d "$SAMPLES" ]]; then
-    echo "SKIP: the sample set (examples/plaatjes.txt, examples/pictures/) is not there"
-    exit 77
-fi
+[[ -f "$DUOVAK_SOURCE_DIR/examples/plaatjes.txt" && -d "$SAMPLES" ]] ||
+    fail "the shipped sample set (examples/plaatjes.txt, examples/pictures/) is missing"
 
 # The pairs in order: first and second cell.
 PAIRS=(1:4 2:7 3:8 5:6 9:32 10:24 11:18 12:27 13:30 14:16 15:22 17:34 19:26 20:29 21:33 23:31 25:28)

@@ -4,7 +4,6 @@
 #include "controls/error.h"
 #include "pictures/load_picture_file.h"
 #include "pictures/picture_formats.h"
-#include "writers/metafile_writer.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -126,26 +125,12 @@ TEST(ShippedSamples, EveryPictureFormatHasASampleAndOneNameIsInCapitals) {
     EXPECT_TRUE(capitals);
 }
 
-// Whether this build's metafile decoder reads a plain placeable metafile.
-bool metafilesAreRead() {
-    writers::WmfWriter wmf(writers::WmfWriter::Placeable{QRect(0, 0, 1440, 1440), 1440});
-    wmf.rectangle(QRect(0, 0, 720, 720));
-    try {
-        return findPictureFormat("wmf")->decode(wmf.finish()) != nullptr;
-    } catch (const Error&) {
-        return false;
-    }
-}
-
-// Loads each sample of one kind as a cell does and paints it into a 97 x 97
-// cell: it must load and must paint a fair part of where it is drawn.
-void expectSamplesLoadAndPaint(bool metafiles) {
+// Loads each sample as a cell does and paints it into a 97 x 97 cell: it
+// must load and must paint a fair part of where it is drawn.
+TEST(ShippedSamples, EverySampleLoadsAndPaints) {
     QFileInfo pictures(kRoot + "/examples/pictures");
     int checked = 0;
     for (const QByteArray& name : listedNames()) {
-        const QByteArray extension = extensionOf(name).toLower();
-        if ((extension == "wmf" || extension == "emf") != metafiles)
-            continue;
         SCOPED_TRACE(name.constData());
         const QByteArray path = (pictures.absoluteFilePath() + '/').toLocal8Bit() + name;
         PictureControl cell(QStringLiteral("Image1"), QRect(0, 0, 97, 97),
@@ -173,17 +158,7 @@ void expectSamplesLoadAndPaint(bool metafiles) {
         EXPECT_GT(painted, drawn.width() * drawn.height() / 10);
         ++checked;
     }
-    EXPECT_GT(checked, 0);
-}
-
-TEST(ShippedSamples, EveryRasterPictureLoadsAndPaints) {
-    expectSamplesLoadAndPaint(false);
-}
-
-TEST(ShippedSamples, EveryMetafileLoadsAndPaints) {
-    if (!metafilesAreRead())
-        GTEST_SKIP() << "this build's metafile decoder does not read metafiles yet";
-    expectSamplesLoadAndPaint(true);
+    EXPECT_EQ(checked, 17);
 }
 
 } // namespace
