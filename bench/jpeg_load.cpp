@@ -6,7 +6,7 @@
 //   bench_jpeg_load [--mp 12|48] [--threads N] [--dir CACHE]
 #include "controls/picture_control.h"
 #include "pictures/decode_queue.h"
-#include "pictures/jpeg_picture.h"
+#include "pictures/jpeg/jpeg_picture.h"
 #include "pictures/load_picture_file.h"
 #include "pictures/picture_formats.h"
 #include "writers/jpeg_writer.h"

@@ -1,7 +1,7 @@
 // Any bytes through the JPEG path: the header as loading reads it, then the
 // decode straight to a small size, synchronously.
-#include "controls/error.h"
-#include "pictures/jpeg_decoder.h"
+#include "core/error.h"
+#include "pictures/jpeg/jpeg_decoder.h"
 
 #include <algorithm>
 #include <cstddef>

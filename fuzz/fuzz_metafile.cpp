@@ -1,6 +1,6 @@
 // Any bytes through the metafile decoder, then a draw into a cell-sized
 // image: no crash, no hang, no unbounded allocation, only our messages.
-#include "controls/error.h"
+#include "core/error.h"
 #include "controls/fitting.h"
 #include "pictures/decoders.h"
 

@@ -1,6 +1,6 @@
 // The list-file reader on any bytes: it ends, and its names keep the
 // reading rules whatever the reads hand out at a time.
-#include "pictures/picture_list.h"
+#include "game/starts/picture_list.h"
 
 #include <QList>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // What the bitmap and icon fuzz targets share: a Qt that paints without a
 // window system, and the check that a decoder either gives a picture that
 // draws into a board cell or fails with one of its own messages.
-#include "controls/error.h"
-#include "controls/picture.h"
+#include "core/error.h"
+#include "pictures/picture.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "app/assets.h"
 
-#include "controls/error.h"
+#include "core/error.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -9,10 +9,10 @@
 #include "game/board.h"
 #include "game/clock.h"
 #include "game/turns.h"
-#include "pictures/chosen_start.h"
-#include "pictures/listed_start.h"
+#include "game/starts/chosen_start.h"
+#include "game/starts/listed_start.h"
 #include "pictures/load_picture_file.h"
-#include "pictures/picture_dialog.h"
+#include "app/picture_dialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -2,7 +2,7 @@
 #include "app/form1.h"
 #include "app/program_title.h"
 #include "controls/boxes.h"
-#include "pictures/listed_start.h"
+#include "game/starts/listed_start.h"
 
 #include <QApplication>
 #include <QIcon>

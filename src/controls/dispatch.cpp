@@ -1,7 +1,7 @@
 #include "controls/dispatch.h"
 
 #include "controls/boxes.h"
-#include "controls/error.h"
+#include "core/error.h"
 
 #include <QCoreApplication>
 #include <QTimer>

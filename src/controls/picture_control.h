@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/control.h"
-#include "controls/picture.h"
+#include "pictures/picture.h"
 
 #include <memory>
 

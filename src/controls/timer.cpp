@@ -1,7 +1,7 @@
 #include "controls/timer.h"
 
 #include "controls/dispatch.h"
-#include "controls/error.h"
+#include "core/error.h"
 
 #include <QTimerEvent>
 

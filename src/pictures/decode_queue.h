@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pictures/jpeg_decoder.h"
+#include "pictures/jpeg/jpeg_decoder.h"
 
 #include <atomic>
 #include <condition_variable>

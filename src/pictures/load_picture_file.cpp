@@ -1,6 +1,6 @@
 #include "pictures/load_picture_file.h"
 
-#include "controls/error.h"
+#include "core/error.h"
 #include "pictures/picture_formats.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/picture.h"
+#include "pictures/picture.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 // The program finds its data beside itself and names a missing asset.
 #include "app/assets.h"
-#include "controls/error.h"
+#include "core/error.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // Bitmaps and icons loaded from files into a cell's picture control.
-#include "controls/error.h"
+#include "core/error.h"
 #include "controls/picture_control.h"
 #include "pictures/load_picture_file.h"
 #include "writers/bmp_writer.h"

@@ -1,7 +1,7 @@
 // Grey, RGB, CMYK and YCCK files decode to the colours that were written,
 // and EXIF orientations turn the picture upright as Qt's own reader does.
 #include "pictures/decoders.h"
-#include "pictures/jpeg_decoder.h"
+#include "pictures/jpeg/jpeg_decoder.h"
 #include "support/jpeg_reference.h"
 #include "writers/jpeg_writer.h"
 

@@ -1,9 +1,9 @@
 // Loading a JPEG file reads its header only; a header libjpeg refuses raises
 // "JPEG error #%d" with the library's message code.
-#include "controls/error.h"
+#include "core/error.h"
 #include "pictures/decoders.h"
-#include "pictures/jpeg_decoder.h"
-#include "pictures/jpeg_picture.h"
+#include "pictures/jpeg/jpeg_decoder.h"
+#include "pictures/jpeg/jpeg_picture.h"
 #include "support/jpeg_files.h"
 #include "support/jpeg_reference.h"
 #include "writers/jpeg_writer.h"

@@ -3,10 +3,10 @@
 // only at draw time once.
 #include "controls/boxes.h"
 #include "controls/dispatch.h"
-#include "controls/error.h"
+#include "core/error.h"
 #include "controls/picture_control.h"
 #include "pictures/decoders.h"
-#include "pictures/jpeg_picture.h"
+#include "pictures/jpeg/jpeg_picture.h"
 #include "pictures/load_picture_file.h"
 #include "pictures/sampling.h"
 #include "support/jpeg_files.h"

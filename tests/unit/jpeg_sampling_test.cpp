@@ -1,6 +1,6 @@
 // The decode straight to the drawn size gives exactly what a full decode,
 // turned upright and then shrunk or grown by dropping rows and columns, gives.
-#include "pictures/jpeg_decoder.h"
+#include "pictures/jpeg/jpeg_decoder.h"
 #include "pictures/sampling.h"
 #include "support/jpeg_reference.h"
 #include "writers/jpeg_writer.h"

@@ -1,6 +1,6 @@
 // How LoadPictureFile picks a format by the name's extension, and what it
 // says when a file opens but cannot be read.
-#include "controls/error.h"
+#include "core/error.h"
 #include "controls/picture_control.h"
 #include "pictures/load_picture_file.h"
 #include "pictures/picture_formats.h"

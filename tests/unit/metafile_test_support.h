@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers shared by the metafile tests: decode bytes and draw them.
-#include "controls/error.h"
+#include "core/error.h"
 #include "pictures/decoders.h"
 
 #include <QImage>

@@ -1,6 +1,6 @@
 // The list file's reading rules, byte for byte, with reads split anywhere.
-#include "controls/error.h"
-#include "pictures/picture_list.h"
+#include "core/error.h"
+#include "game/starts/picture_list.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers for the bitmap and icon decoder tests.
-#include "controls/error.h"
+#include "core/error.h"
 #include "pictures/decoders.h"
 #include "pictures/raster_picture.h"
 

@@ -6,7 +6,7 @@
 #include "game/clock.h"
 #include "picture_files.h"
 #include "pictures/load_picture_file.h"
-#include "pictures/picture_dialog.h"
+#include "app/picture_dialog.h"
 #include "support/board_fixture.h"
 #include "support/clock_seams.h"
 

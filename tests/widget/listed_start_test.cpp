@@ -2,7 +2,7 @@
 // a temporary folder: the program runs in work/, so ../plaatjes.txt is ours.
 #include "game/board.h"
 #include "game/clock.h"
-#include "pictures/listed_start.h"
+#include "game/starts/listed_start.h"
 #include "pictures/load_picture_file.h"
 #include "support/board_fixture.h"
 #include "support/clock_seams.h"

@@ -2,7 +2,7 @@
 // back, and what it remembers.
 #include "dialog_driver.h"
 #include "picture_files.h"
-#include "pictures/picture_dialog.h"
+#include "app/picture_dialog.h"
 
 #include <QComboBox>
 #include <QDir>

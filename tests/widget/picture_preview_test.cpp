@@ -2,8 +2,8 @@
 #include "controls/fitting.h"
 #include "dialog_driver.h"
 #include "picture_files.h"
-#include "pictures/picture_dialog.h"
-#include "pictures/picture_preview.h"
+#include "app/picture_dialog.h"
+#include "app/picture_preview.h"
 
 #include <QAbstractItemView>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "app/texts.h"
 #include "controls/dispatch.h"
-#include "controls/error.h"
+#include "core/error.h"
 #include "controls/qt_boxes.h"
 #include "controls/timer.h"
 #include "support/scripted_boxes.h"

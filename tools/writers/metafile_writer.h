@@ -5,7 +5,7 @@
 // finish() closes the file and fills in the header's totals. raw() appends a
 // record of any content, so tests can also make files that lie.
 
-#include "pictures/gdi_constants.h"
+#include "pictures/metafile/gdi_constants.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,0 +1,175 @@
+#include "app/picture_dialog.h"
+
+#include "core/error.h"
+#include "pictures/picture_formats.h"
+#include "app/picture_preview.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QSettings>
+#include <QToolButton>
+#include <vector>
+
+namespace duovak {
+
+std::array<PictureDialog*, PairCount> OpenPictureDialogs{};
+
+PictureDialog& OpenPictureDialog(int p) {
+    PictureDialog* dialog = p >= 1 && p <= PairCount ? OpenPictureDialogs[size_t(p - 1)] : nullptr;
+    if (!dialog)
+        throw Error("No picture dialog " + std::to_string(p));
+    return *dialog;
+}
+
+namespace {
+
+std::function<void(QFileDialog&)> openedHook;
+
+// Qt's dialog, with one slip of it mended: emptying the file name box makes
+// it select the folder it shows, so a name typed after erasing the old one
+// would, on Open, enter that same folder instead of being handed back.
+class FileDialog : public QFileDialog {
+  public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override {
+        auto* view = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        if (QItemSelectionModel* selection = view ? view->selectionModel() : nullptr) {
+            const QString shown = directory().absolutePath();
+            for (const QModelIndex& index : selection->selectedRows())
+                if (QDir(index.data(QFileSystemModel::FilePathRole).toString()).absolutePath() ==
+                    shown)
+                    selection->select(index,
+                                      QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
+        }
+        QFileDialog::accept();
+    }
+};
+
+struct FileType {
+    QString description;
+    QStringList patterns;
+
+    // What the player sees: the patterns joined by ";".
+    QString label() const {
+        return description + QStringLiteral(" (") + patterns.join(u';') + u')';
+    }
+    // What Qt parses: it takes the patterns in parentheses as separated by
+    // blanks, and would read "*.jpg;*.bmp" as one pattern matching nothing.
+    QString qtFilter() const {
+        return description + QStringLiteral(" (") + patterns.join(u' ') + u')';
+    }
+};
+
+// "All" first, then one entry per format from the last row to the first.
+const std::vector<FileType>& fileTypes() {
+    static const std::vector<FileType> types = [] {
+        std::vector<FileType> rows;
+        QStringList all;
+        const auto& formats = PictureFormats();
+        for (auto it = formats.rbegin(); it != formats.rend(); ++it) {
+            const QString pattern = QStringLiteral("*.") + QString::fromLatin1(it->extension);
+            rows.push_back({it->description, {pattern}});
+            all << pattern;
+        }
+        rows.insert(rows.begin(), FileType{QStringLiteral("All"), all});
+        return rows;
+    }();
+    return types;
+}
+
+// Qt's file dialog stores its last folder, history and view in the user's
+// Qt settings file when it closes and restores them in the next run. The
+// game keeps nothing between runs and writes no files, so those settings
+// are sent where no file can ever be made. Nothing else here uses QSettings.
+void keepNoSettings() {
+    static const bool done = [] {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStringLiteral("/dev/null/duovak-keeps-no-settings"));
+        return true;
+    }();
+    (void)done;
+}
+
+} // namespace
+
+PictureDialog::PictureDialog(QWidget* owner) : owner_(owner) {}
+
+QStringList PictureDialog::filterLabels() {
+    QStringList labels;
+    for (const FileType& type : fileTypes())
+        labels << type.label();
+    return labels;
+}
+
+void PictureDialog::setOpenedHook(std::function<void(QFileDialog&)> hook) {
+    openedHook = std::move(hook);
+}
+
+std::optional<QString> PictureDialog::execute() {
+    keepNoSettings();
+    // Made afresh for each run: start-up stays cheap and only what the
+    // dialog remembers outlives it.
+    FileDialog dialog(owner_);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // An open dialog changes nothing on disk: no new folders, renames or
+    // deletions from inside it.
+    dialog.setOption(QFileDialog::ReadOnly);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Any name is handed back, also one of a file that does not exist; a
+    // folder is entered rather than returned.
+    dialog.setFileMode(QFileDialog::AnyFile);
+    if (auto* newFolder = dialog.findChild<QToolButton*>(QStringLiteral("newFolderButton")))
+        newFolder->hide();
+
+    const auto& types = fileTypes();
+    QStringList filters;
+    for (const FileType& type : types)
+        filters << type.qtFilter();
+    dialog.setNameFilters(filters);
+    auto* combo = dialog.findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+    if (combo)
+        for (int i = 0; i < combo->count() && i < int(types.size()); ++i)
+            combo->setItemText(i, types[size_t(i)].label());
+    dialog.selectNameFilter(filters.value(filterIndex_, filters.first()));
+    if (!fileName_.isEmpty())
+        dialog.selectFile(fileName_);
+
+    auto* preview = new PicturePreview(&dialog);
+    if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
+        grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
+        // Room for the pane without squeezing the file list.
+        dialog.resize(dialog.sizeHint() + QSize(preview->minimumWidth(), 0));
+    } else {
+        preview->hide();
+    }
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::showFile);
+    preview->showFile(fileName_);
+
+    dialog.setWindowModality(Qt::ApplicationModal);
+    if (openedHook)
+        QMetaObject::invokeMethod(
+            &dialog,
+            [&dialog] {
+                // A copy: the hook may set the hook for the next dialog.
+                const auto hook = openedHook;
+                if (hook)
+                    hook(dialog);
+            },
+            Qt::QueuedConnection);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    const QStringList files = dialog.selectedFiles();
+    if (files.isEmpty())
+        return std::nullopt;
+    fileName_ = QFileInfo(files.first()).absoluteFilePath();
+    filterIndex_ = combo ? std::max(0, combo->currentIndex()) : 0;
+    return fileName_;
+}
+
+} // namespace duovak

@@ -1,0 +1,202 @@
+#include "pictures/jpeg/jpeg_decoder.h"
+
+#include "core/error.h"
+#include "pictures/jpeg/exif_orientation.h"
+#include "pictures/jpeg/jpeg_errors.h"
+#include "pictures/jpeg/jpeg_picture.h"
+#include "pictures/jpeg/jpeg_source.h"
+#include "pictures/sampling.h"
+
+#include <algorithm>
+#include <climits>
+#include <jerror.h>
+#include <utility>
+#include <vector>
+
+namespace duovak {
+
+namespace {
+
+// A picture this large must come with bytes in proportion: no JPEG codes a
+// block of 64 pixels in less than a bit, so 1024 pixels a byte is generous,
+// and it keeps a tiny file from claiming hours of work.
+constexpr qint64 AlwaysPlausiblePixels = qint64(1) << 26;
+constexpr qint64 PixelsPerByte = 1024;
+
+// One decompressor with its error manager and source; destroyed on every path.
+struct Decompressor {
+    jpeg_decompress_struct info{};
+    JpegErrorManager errors;
+    JpegSource source;
+
+    explicit Decompressor(const QByteArray& bytes) {
+        installJpegErrors(info, errors);
+        jpeg_create_decompress(&info);
+        attachJpegSource(info, source, bytes);
+        jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    }
+    ~Decompressor() { jpeg_destroy_decompress(&info); }
+    Decompressor(const Decompressor&) = delete;
+    Decompressor& operator=(const Decompressor&) = delete;
+
+    bool readHeader() {
+        return jpegGuard(errors, [this] { jpeg_read_header(&info, TRUE); });
+    }
+
+    int orientation() const {
+        for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next)
+            if (m->marker == JPEG_APP0 + 1) {
+                const int o = exifOrientation(m->data, m->data_length);
+                if (o != 1)
+                    return o;
+            }
+        return 1;
+    }
+
+    // The error of a header that is valid to libjpeg but that we do not
+    // decode: implausibly large, or of a colour space without a conversion.
+    int refusal(qsizetype byteCount) const {
+        const qint64 pixels = qint64(info.image_width) * qint64(info.image_height);
+        if (pixels > AlwaysPlausiblePixels && pixels / PixelsPerByte > byteCount)
+            return JERR_IMAGE_TOO_BIG;
+        switch (info.jpeg_color_space) {
+        case JCS_GRAYSCALE:
+        case JCS_YCbCr:
+        case JCS_RGB:
+        case JCS_CMYK:
+        case JCS_YCCK:
+            return 0;
+        default:
+            return JERR_CONVERSION_NOTIMPL;
+        }
+    }
+};
+
+bool fourComponent(J_COLOR_SPACE space) {
+    return space == JCS_CMYK || space == JCS_YCCK;
+}
+
+// Photoshop's inverted ink values (an Adobe marker's usual meaning).
+inline QRgb fromInvertedCmyk(const JOCTET* p) {
+    const unsigned k = p[3];
+    return qRgb(int((p[0] * k + 127) / 255), int((p[1] * k + 127) / 255),
+                int((p[2] * k + 127) / 255));
+}
+
+} // namespace
+
+QSize JpegHeader::oriented() const {
+    return orientedSize(orientation, stored);
+}
+
+JpegHeader readJpegHeader(const QByteArray& bytes) {
+    Decompressor d(bytes);
+    if (!d.readHeader())
+        throw Error(jpegErrorMessage(d.errors.code));
+    if (const int code = d.refusal(bytes.size()))
+        throw Error(jpegErrorMessage(code));
+    JpegHeader header;
+    header.stored = QSize(int(d.info.image_width), int(d.info.image_height));
+    header.components = d.info.num_components;
+    header.colorSpace = d.info.jpeg_color_space;
+    header.orientation = d.orientation();
+    return header;
+}
+
+DecodedImage decodeJpegSampled(const QByteArray& bytes, QSize size,
+                               const std::atomic<bool>* cancelled, size_t memoryLimit) {
+    if (size.isEmpty())
+        return {};
+    Decompressor d(bytes);
+    auto failed = [&d] { return DecodedImage{QImage(), jpegErrorMessage(d.errors.code)}; };
+    if (!d.readHeader())
+        return failed();
+    if (const int code = d.refusal(bytes.size()))
+        return {QImage(), jpegErrorMessage(code)};
+
+    jpeg_decompress_struct& info = d.info;
+    const bool cmyk = fourComponent(info.jpeg_color_space);
+    // libjpeg-turbo writes Qt's RGB32 layout directly.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
+#else
+    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_ARGB;
+#endif
+    // The library's defaults, named: the exact integer IDCT and fancy
+    // upsampling. Skipping rows gives the rows of a full decode with these.
+    info.dct_method = JDCT_ISLOW;
+    info.do_fancy_upsampling = TRUE;
+    info.mem->max_memory_to_use = long(std::min<size_t>(memoryLimit, size_t(LONG_MAX)));
+
+    const int orientation = d.orientation();
+    const QSize stored(int(info.image_width), int(info.image_height));
+    const QSize oriented = orientedSize(orientation, stored);
+    const bool swap = swapsAxes(orientation);
+
+    // Destination lines along the axis that runs across stored rows, and the
+    // stored row and column each destination line and position takes.
+    const int lines = swap ? size.width() : size.height();
+    const int across = swap ? size.height() : size.width();
+    std::vector<std::pair<int, int>> rows; // (stored row, line)
+    rows.reserve(size_t(lines));
+    std::vector<int> columns(static_cast<size_t>(across));
+    for (int i = 0; i < lines; ++i) {
+        const QPoint o = swap ? QPoint(sampleIndex(i, size.width(), oriented.width()), 0)
+                              : QPoint(0, sampleIndex(i, size.height(), oriented.height()));
+        rows.emplace_back(storedPoint(orientation, o, stored).y(), i);
+    }
+    for (int j = 0; j < across; ++j) {
+        const QPoint o = swap ? QPoint(0, sampleIndex(j, size.height(), oriented.height()))
+                              : QPoint(sampleIndex(j, size.width(), oriented.width()), 0);
+        columns[size_t(j)] = storedPoint(orientation, o, stored).x();
+    }
+    std::sort(rows.begin(), rows.end());
+
+    QImage image(size, QImage::Format_RGB32);
+    if (image.isNull())
+        return {QImage(), "Out of memory"};
+    if (!jpegGuard(d.errors, [&info] { jpeg_start_decompress(&info); }))
+        return failed();
+
+    std::vector<JOCTET> row(size_t(info.output_width) * size_t(info.output_components));
+    JSAMPROW rowPointer = row.data();
+    auto* const out = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    // Along a destination row or down a destination column.
+    const qsizetype lineStep = swap ? 1 : stride;
+    const qsizetype acrossStep = swap ? stride : 1;
+    int current = -1; // the stored row in the buffer
+    for (const auto& entry : rows) {
+        const int storedRow = entry.first;
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            return {};
+        if (storedRow != current) {
+            const auto target = JDIMENSION(storedRow);
+            if (target > info.output_scanline && !jpegGuard(d.errors, [&info, target] {
+                    jpeg_skip_scanlines(&info, target - info.output_scanline);
+                }))
+                return failed();
+            if (!jpegGuard(d.errors,
+                           [&info, &rowPointer] { jpeg_read_scanlines(&info, &rowPointer, 1); }))
+                return failed();
+            current = storedRow;
+        }
+        QRgb* target = out + entry.second * lineStep;
+        if (cmyk) {
+            for (int j = 0; j < across; ++j)
+                target[j * acrossStep] = fromInvertedCmyk(&row[4 * size_t(columns[size_t(j)])]);
+        } else {
+            const auto* pixels = reinterpret_cast<const QRgb*>(row.data());
+            for (int j = 0; j < across; ++j)
+                target[j * acrossStep] = pixels[columns[size_t(j)]];
+        }
+    }
+    // The rest of the data is not needed; the decompressor is simply destroyed.
+    return {std::move(image), {}};
+}
+
+std::unique_ptr<Picture> decodeJpeg(const QByteArray& bytes) {
+    return std::make_unique<JpegPicture>(bytes, readJpegHeader(bytes));
+}
+
+} // namespace duovak

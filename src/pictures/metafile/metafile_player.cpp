@@ -1,0 +1,449 @@
+#include "pictures/metafile/metafile_player.h"
+
+#include "pictures/metafile/metafile_limits.h"
+
+#include <cmath>
+
+namespace duovak::metafile {
+
+namespace {
+
+double scaleOf(const QTransform& t) {
+    return std::sqrt(std::abs(t.determinant()));
+}
+
+bool sane(const QRectF& r) {
+    return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.right()) &&
+           std::isfinite(r.bottom()) && std::abs(r.left()) < MaxCoordinate &&
+           std::abs(r.right()) < MaxCoordinate && std::abs(r.top()) < MaxCoordinate &&
+           std::abs(r.bottom()) < MaxCoordinate;
+}
+
+bool finite(const QTransform& t) {
+    return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) &&
+           std::isfinite(t.m22()) && std::isfinite(t.dx()) && std::isfinite(t.dy()) &&
+           t.type() != QTransform::TxProject;
+}
+
+} // namespace
+
+Player::Player(const QByteArray& bytes, const Layout& layout, QPainter* painter,
+               const QTransform& deviceToTarget, const DcState& initial)
+    : bytes_(bytes), layout_(layout), painter_(painter), deviceToTarget_(deviceToTarget),
+      targetScale_(scaleOf(deviceToTarget)),
+      gdi_(layout.pxPerMmX, layout.pxPerMmY, layout.kind != Kind::Emf), workLeft_(MaxWork),
+      pixelsLeft_(MaxTotalPixels) {
+    gdi_.state = initial;
+}
+
+void Player::play() {
+    const RecordReader file(reinterpret_cast<const uchar*>(bytes_.constData()), layout_.end);
+    std::uint64_t offset = layout_.firstRecord;
+    const bool emf = layout_.kind == Kind::Emf;
+    while (offset < layout_.end && workLeft_ > 0) {
+        std::uint64_t size;
+        bool last;
+        if (emf) {
+            const std::uint32_t type = file.u32(offset);
+            size = file.u32(offset + 4);
+            last = type == EMR_EOF;
+            if (!last) {
+                if (type != 27 && type != 54) // MoveToEx and LineTo keep adding to one stroke
+                    flushLines();
+                emfRecord(type, file.sub(offset, size));
+            }
+        } else {
+            size = std::uint64_t(file.u32(offset)) * 2;
+            const unsigned function = file.u16(offset + 4);
+            last = function == META_EOF;
+            if (!last) {
+                if (function != 0x213 && function != 0x214)
+                    flushLines();
+                wmfRecord(function, file.sub(offset, size));
+            }
+        }
+        if (last)
+            break;
+        offset += size;
+        spend(1);
+    }
+    flushLines();
+}
+
+std::uint64_t Player::workDone() const {
+    return MaxWork - workLeft_;
+}
+
+bool Player::spend(std::uint64_t units) {
+    if (units >= workLeft_) {
+        workLeft_ = 0;
+        return false;
+    }
+    workLeft_ -= units;
+    return true;
+}
+
+// ------------------------------------------------------------ output
+
+QColor Player::ropColor(const QColor& color) const {
+    if (gdi_.state.rop2 == R2_BLACK)
+        return Qt::black;
+    if (gdi_.state.rop2 == R2_WHITE)
+        return Qt::white;
+    return color;
+}
+
+QPen Player::qpen(double deviceScale) const {
+    const Pen& p = gdi_.state.pen;
+    const QColor color = ropColor(p.color);
+    // A pen is at least one pixel of the target, as GDI never draws thinner.
+    const double width = std::max(1.0, std::min(p.width * deviceScale * targetScale_, 1.0e5));
+    QPen pen(color, width);
+    pen.setCapStyle(p.width * deviceScale * targetScale_ > 1.5 ? p.cap : Qt::FlatCap);
+    pen.setJoinStyle(p.join);
+    switch (p.style & 0xF) {
+    case PS_DASH:
+        pen.setStyle(Qt::DashLine);
+        break;
+    case PS_DOT:
+        pen.setStyle(Qt::DotLine);
+        break;
+    case PS_DASHDOT:
+        pen.setStyle(Qt::DashDotLine);
+        break;
+    case PS_DASHDOTDOT:
+        pen.setStyle(Qt::DashDotDotLine);
+        break;
+    default:
+        break;
+    }
+    return pen;
+}
+
+QBrush Player::qbrush() const {
+    const Brush& b = gdi_.state.brush;
+    const QColor color = ropColor(b.color);
+    switch (b.style) {
+    case BS_HATCHED: {
+        static const Qt::BrushStyle hatches[] = {Qt::HorPattern,   Qt::VerPattern,
+                                                 Qt::FDiagPattern, Qt::BDiagPattern,
+                                                 Qt::CrossPattern, Qt::DiagCrossPattern};
+        return QBrush(color, b.hatch >= 0 && b.hatch < 6 ? hatches[b.hatch] : Qt::SolidPattern);
+    }
+    case BS_PATTERN:
+    case BS_DIBPATTERN:
+    case BS_DIBPATTERNPT:
+        if (!b.pattern.isNull())
+            return QBrush(b.pattern);
+        return QBrush(color);
+    default:
+        return QBrush(color);
+    }
+}
+
+void Player::applyClip() {
+    if (!gdi_.state.clipped) {
+        painter_->setClipping(false);
+        return;
+    }
+    painter_->setClipPath(deviceToTarget_.map(gdi_.state.clip));
+}
+
+void Player::account(const QRectF& targetRect) {
+    bounds_ |= targetRect;
+}
+
+void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
+                        const QBrush* overrideBrush) {
+    if (gdi_.state.rop2 == R2_NOP)
+        return;
+    if (!spend(std::uint64_t(device.elementCount()) + WorkPerOutput))
+        return;
+    fill = fill && (overrideBrush || gdi_.state.brush.style != BS_NULL);
+    stroke = stroke && (gdi_.state.pen.style & 0xF) != PS_NULL;
+    if (!fill && !stroke)
+        return;
+    const double deviceScale = scaleOf(gdi_.logicalToDevice());
+    if (!painter_) {
+        QRectF r = device.boundingRect();
+        if (!sane(r))
+            return;
+        if (stroke) {
+            const double w = gdi_.state.pen.width * deviceScale / 2;
+            r.adjust(-w, -w, w, w);
+        }
+        if (gdi_.state.clipped)
+            r &= gdi_.state.clip.boundingRect();
+        if (!r.isEmpty() || r.width() > 0 || r.height() > 0)
+            account(r);
+        return;
+    }
+    QPainterPath target = deviceToTarget_.map(device);
+    if (!sane(target.boundingRect()))
+        return;
+    target.setFillRule(gdi_.state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+    applyClip();
+    if (fill) {
+        const QBrush brush = overrideBrush ? *overrideBrush : qbrush();
+        if (!overrideBrush && gdi_.state.brush.style == BS_HATCHED && gdi_.state.bkMode == OPAQUE)
+            painter_->fillPath(target, gdi_.state.bkColor);
+        painter_->fillPath(target, brush);
+    }
+    if (stroke)
+        painter_->strokePath(target, qpen(deviceScale));
+}
+
+// ------------------------------------------------------------ shapes
+
+void Player::shape(const QPainterPath& logical, bool fill, bool stroke) {
+    const QTransform t = gdi_.logicalToDevice();
+    if (!finite(t))
+        return;
+    const QPainterPath device = t.map(logical);
+    if (inPath_) {
+        if (!spend(std::uint64_t(logical.elementCount())))
+            return;
+        path_.addPath(device);
+        return;
+    }
+    outputPath(device, fill, stroke);
+}
+
+void Player::rectangle(QRectF box, bool roundCorners, QSizeF corner) {
+    QPainterPath p;
+    box = box.normalized();
+    if (roundCorners)
+        p.addRoundedRect(box, std::abs(corner.width()) / 2, std::abs(corner.height()) / 2);
+    else
+        p.addRect(box);
+    shape(p, true, true);
+}
+
+void Player::ellipse(QRectF box) {
+    QPainterPath p;
+    p.addEllipse(box.normalized());
+    shape(p, true, true);
+}
+
+void Player::arc(QRectF box, QPointF start, QPointF end, ArcKind kind) {
+    box = box.normalized();
+    const QPointF c = box.center();
+    const double rx = box.width() / 2, ry = box.height() / 2;
+    if (rx <= 0 || ry <= 0)
+        return;
+    // Qt's angles are of the circle the ellipse is scaled from.
+    auto angle = [&](QPointF p) {
+        return std::atan2(-(p.y() - c.y()) / ry, (p.x() - c.x()) / rx) * 180 / M_PI;
+    };
+    const double a0 = angle(start), a1 = angle(end);
+    double sweep = a1 - a0;
+    while (sweep <= 0)
+        sweep += 360;
+    if (sweep > 360)
+        sweep = 360;
+    // Counter-clockwise as seen on the device; a flipping mapping turns
+    // logical counter-clockwise into clockwise.
+    bool clockwise = gdi_.state.arcDirection == AD_CLOCKWISE;
+    if (gdi_.logicalToDevice().determinant() < 0)
+        clockwise = !clockwise;
+    if (clockwise)
+        sweep = sweep - 360 == 0 ? -360 : sweep - 360;
+    QPainterPath p;
+    const QRectF circle(c.x() - rx, c.y() - ry, 2 * rx, 2 * ry);
+    if (kind == ArcKind::Pie)
+        p.moveTo(c);
+    else
+        p.arcMoveTo(circle, a0);
+    if (kind == ArcKind::ArcTo) {
+        const QPointF first = p.currentPosition();
+        p = QPainterPath(gdi_.state.position);
+        p.lineTo(first);
+    }
+    p.arcTo(circle, a0, sweep);
+    if (kind == ArcKind::Chord || kind == ArcKind::Pie)
+        p.closeSubpath();
+    if (kind == ArcKind::ArcTo)
+        gdi_.state.position = p.currentPosition();
+    if (kind == ArcKind::ArcTo && inPath_) {
+        const QTransform t = gdi_.logicalToDevice();
+        if (finite(t))
+            for (int i = 1; i < p.elementCount(); ++i) {
+                const auto& e = p.elementAt(i);
+                if (e.isLineTo())
+                    path_.lineTo(t.map(QPointF(e.x, e.y)));
+                else if (e.type == QPainterPath::CurveToElement && i + 2 < p.elementCount()) {
+                    const auto& e1 = p.elementAt(i + 1);
+                    const auto& e2 = p.elementAt(i + 2);
+                    path_.cubicTo(t.map(QPointF(e.x, e.y)), t.map(QPointF(e1.x, e1.y)),
+                                  t.map(QPointF(e2.x, e2.y)));
+                    i += 2;
+                }
+            }
+        return;
+    }
+    const bool closed = kind == ArcKind::Chord || kind == ArcKind::Pie;
+    shape(p, closed, true);
+}
+
+void Player::moveTo(QPointF p) {
+    gdi_.state.position = p;
+    if (inPath_) {
+        const QTransform t = gdi_.logicalToDevice();
+        if (finite(t))
+            path_.moveTo(t.map(p));
+    }
+}
+
+void Player::lineTo(QPointF p) {
+    const QTransform t = gdi_.logicalToDevice();
+    const QPointF from = gdi_.state.position;
+    gdi_.state.position = p;
+    if (!finite(t) || !spend(1))
+        return;
+    if (inPath_) {
+        if (path_.elementCount() == 0)
+            path_.moveTo(t.map(from));
+        path_.lineTo(t.map(p));
+        return;
+    }
+    const QPointF a = t.map(from);
+    if (pendingLines_.elementCount() == 0 || pendingLines_.currentPosition() != a)
+        pendingLines_.moveTo(a);
+    pendingLines_.lineTo(t.map(p));
+}
+
+void Player::flushLines() {
+    if (pendingLines_.elementCount() == 0)
+        return;
+    QPainterPath lines;
+    std::swap(lines, pendingLines_);
+    outputPath(lines, false, true);
+}
+
+// ------------------------------------------------------------ clipping
+
+void Player::intersectClip(const QPainterPath& device, bool exclude) {
+    DcState& s = gdi_.state;
+    if (exclude) {
+        if (!s.clipped) {
+            // Everything minus the rectangle: a big enough "everything".
+            QPainterPath all;
+            all.addRect(
+                QRectF(-MaxCoordinate, -MaxCoordinate, 2 * MaxCoordinate, 2 * MaxCoordinate));
+            s.clip = all;
+        }
+        s.clip = s.clip.subtracted(device);
+    } else {
+        s.clip = s.clipped ? s.clip.intersected(device) : device;
+    }
+    s.clipped = true;
+    limitClip();
+}
+
+void Player::limitClip() {
+    DcState& s = gdi_.state;
+    spend(std::uint64_t(s.clip.elementCount()));
+    if (s.clip.elementCount() > MaxClipElements) {
+        // Boolean operations on long paths are slow; keep the outline's box.
+        const QRectF box = s.clip.boundingRect();
+        s.clip = QPainterPath();
+        s.clip.addRect(box);
+    }
+}
+
+void Player::setClip(const QPainterPath& device, int mode) {
+    DcState& s = gdi_.state;
+    enum { RGN_AND = 1, RGN_OR = 2, RGN_XOR = 3, RGN_DIFF = 4, RGN_COPY = 5 };
+    switch (mode) {
+    case RGN_AND:
+        intersectClip(device, false);
+        return;
+    case RGN_DIFF:
+        intersectClip(device, true);
+        return;
+    case RGN_OR:
+        if (s.clipped)
+            s.clip = s.clip.united(device);
+        break;
+    case RGN_XOR:
+        if (s.clipped)
+            s.clip = s.clip.united(device).subtracted(s.clip.intersected(device));
+        break;
+    case RGN_COPY:
+        s.clip = device;
+        s.clipped = true;
+        break;
+    default:
+        return;
+    }
+    limitClip();
+}
+
+// ------------------------------------------------------------ bitmaps
+
+void Player::fillDeviceRect(QRectF logical, const QColor& color) {
+    QPainterPath p;
+    p.addRect(logical.normalized());
+    const QTransform t = gdi_.logicalToDevice();
+    if (!finite(t))
+        return;
+    const QBrush brush(color);
+    const int rop2 = gdi_.state.rop2;
+    gdi_.state.rop2 = R2_COPYPEN;
+    const Pen pen = gdi_.state.pen;
+    gdi_.state.pen.style = PS_NULL;
+    outputPath(t.map(p), true, false, &brush);
+    gdi_.state.pen = pen;
+    gdi_.state.rop2 = rop2;
+}
+
+void Player::image(const QImage& source, QRectF sourceRect, QRectF destLogical, std::uint32_t rop) {
+    if (source.isNull() || sourceRect.width() == 0 || sourceRect.height() == 0)
+        return;
+    const QTransform t = gdi_.logicalToDevice();
+    if (!finite(t) || !spend(WorkPerOutput))
+        return;
+    // Source pixels onto the destination rectangle, mirrored where its
+    // extents are negative.
+    const QTransform toLogical(
+        destLogical.width() / sourceRect.width(), 0, 0, destLogical.height() / sourceRect.height(),
+        destLogical.left() - sourceRect.left() * destLogical.width() / sourceRect.width(),
+        destLogical.top() - sourceRect.top() * destLogical.height() / sourceRect.height());
+    const QTransform toDevice = toLogical * t;
+    if (!finite(toDevice))
+        return;
+    if (!painter_) {
+        QRectF r = toDevice.mapRect(sourceRect);
+        if (gdi_.state.clipped)
+            r &= gdi_.state.clip.boundingRect();
+        if (sane(r))
+            account(r);
+        return;
+    }
+    const QTransform toTarget = toDevice * deviceToTarget_;
+    if (!sane(toTarget.mapRect(sourceRect)))
+        return;
+    applyClip();
+    painter_->save();
+    // The masking raster operations as blend modes that leave the source
+    // alone where nothing has been drawn yet (GDI would combine it with the
+    // white page) and act like the operation on black and white masks.
+    switch (rop) {
+    case 0x008800C6: // SRCAND
+        painter_->setCompositionMode(QPainter::CompositionMode_Multiply);
+        break;
+    case 0x00EE0086: // SRCPAINT
+        painter_->setCompositionMode(QPainter::CompositionMode_Screen);
+        break;
+    case 0x00660046: // SRCINVERT
+        painter_->setCompositionMode(QPainter::CompositionMode_Difference);
+        break;
+    default:
+        break;
+    }
+    painter_->setTransform(toTarget, true);
+    painter_->drawImage(sourceRect, source, sourceRect);
+    painter_->restore();
+}
+
+} // namespace duovak::metafile

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "pictures/metafile/gdi_state.h"
+#include "pictures/metafile/metafile_layout.h"
+#include "pictures/metafile/record_reader.h"
+
+#include <QByteArray>
+#include <QPainter>
+#include <QRectF>
+#include <cstdint>
+
+namespace duovak::metafile {
+
+// Plays the records of a metafile. With a painter it draws, mapping the
+// reference device onto the painter through `deviceToTarget`; without one it
+// only measures where the drawing lies (in reference-device pixels) and,
+// since every record is read the same way, proves that all records are
+// readable. Work is bounded: past the budget the rest of the file is left out.
+class Player {
+  public:
+    Player(const QByteArray& bytes, const Layout& layout, QPainter* painter,
+           const QTransform& deviceToTarget, const DcState& initial);
+
+    // Raises BadRecord on a record whose content does not hold what it claims.
+    void play();
+
+    QRectF bounds() const { return bounds_; }
+    bool budgetExhausted() const { return workLeft_ == 0; }
+    std::uint64_t workDone() const;
+
+  private:
+    // emf_player.cpp / wmf_player.cpp
+    void emfRecord(std::uint32_t type, const RecordReader& r);
+    void wmfRecord(unsigned function, const RecordReader& r);
+    void emfPoly(std::uint32_t type, const RecordReader& r, bool small);
+    void emfPolyPoly(std::uint32_t type, const RecordReader& r, bool small);
+    void emfText(const RecordReader& r, bool wide);
+    void emfSmallText(const RecordReader& r);
+    void emfBlt(std::uint32_t type, const RecordReader& r);
+    void emfStretchDIBits(const RecordReader& r);
+    void emfClipRegion(const RecordReader& r);
+    void emfGradient(const RecordReader& r);
+    void wmfText(const RecordReader& r, bool ext);
+    void wmfBlt(unsigned function, const RecordReader& r);
+
+    // metafile_player.cpp: shapes in logical units
+    bool spend(std::uint64_t units);
+    void shape(const QPainterPath& logical, bool fill, bool stroke);
+    void rectangle(QRectF box, bool roundCorners, QSizeF corner);
+    void ellipse(QRectF box);
+    enum class ArcKind { Arc, ArcTo, Chord, Pie };
+    void arc(QRectF box, QPointF start, QPointF end, ArcKind kind);
+    void moveTo(QPointF p);
+    void lineTo(QPointF p);
+    void flushLines();
+    void intersectClip(const QPainterPath& device, bool exclude);
+    void setClip(const QPainterPath& device, int mode);
+    void limitClip();
+    void image(const QImage& source, QRectF sourceRect, QRectF destLogical, std::uint32_t rop);
+    void fillDeviceRect(QRectF logical, const QColor& color);
+
+    // metafile_text.cpp
+    void text(QPointF at, const QString& s, const std::vector<double>& dx, unsigned options,
+              const QRectF* rect);
+
+    // Output in reference-device pixels.
+    void outputPath(const QPainterPath& device, bool fill, bool stroke,
+                    const QBrush* overrideBrush = nullptr);
+    // `color` as the current binary raster operation draws it.
+    QColor ropColor(const QColor& color) const;
+    QPen qpen(double deviceScale) const;
+    QBrush qbrush() const;
+    void applyClip();
+    void account(const QRectF& targetRect);
+
+    const QByteArray& bytes_;
+    const Layout& layout_;
+    QPainter* painter_;
+    QTransform deviceToTarget_;
+    double targetScale_;
+    GdiContext gdi_;
+
+    bool inPath_ = false;
+    QPainterPath path_;         // path bracket, reference-device pixels
+    QPainterPath pendingLines_; // consecutive LineTo, drawn as one stroke
+    QRectF bounds_;
+    std::uint64_t workLeft_;
+    std::uint64_t pixelsLeft_;
+};
+
+// Maps a Windows-1252 (or Symbol font) byte string to text.
+QString decodeAnsi(const uchar* data, std::uint64_t length, int charset);
+
+} // namespace duovak::metafile

@@ -1,0 +1,376 @@
+// The WMF records that clip art uses. Parameters start at offset 6 and come
+// in reverse order of the GDI call's arguments.
+#include "pictures/dib/metafile_dib.h"
+#include "pictures/metafile/metafile_player.h"
+
+namespace duovak::metafile {
+
+namespace {
+
+constexpr std::uint64_t P = 6; // first parameter
+
+// left, top, right, bottom stored as bottom, right, top, left
+QRectF box(const RecordReader& r, std::uint64_t o) {
+    return QRectF(QPointF(r.i16(o + 6), r.i16(o + 4)), QPointF(r.i16(o + 2), r.i16(o)));
+}
+
+QPointF yx(const RecordReader& r, std::uint64_t o) {
+    return QPointF(r.i16(o + 2), r.i16(o));
+}
+
+} // namespace
+
+void Player::wmfRecord(unsigned function, const RecordReader& r) {
+    DcState& s = gdi_.state;
+    switch (function) {
+    // --- drawing
+    case 0x41B: // RECTANGLE
+        rectangle(box(r, P), false, {});
+        break;
+    case 0x61C: // ROUNDRECT
+        rectangle(box(r, P + 4), true, QSizeF(r.i16(P + 2), r.i16(P)));
+        break;
+    case 0x418: // ELLIPSE
+        ellipse(box(r, P));
+        break;
+    case 0x817: // ARC
+    case 0x81A: // PIE
+    case 0x830: // CHORD
+        arc(box(r, P + 8), yx(r, P + 4), yx(r, P),
+            function == 0x817   ? ArcKind::Arc
+            : function == 0x81A ? ArcKind::Pie
+                                : ArcKind::Chord);
+        break;
+    case 0x324:   // POLYGON
+    case 0x325: { // POLYLINE
+        const std::uint64_t count = std::uint64_t(std::max(0, r.i16(P)));
+        r.need(P + 2, count * 4);
+        if (count == 0 || !spend(count))
+            break;
+        QPainterPath p;
+        for (std::uint64_t i = 0; i < count; ++i) {
+            const QPointF q(r.i16(P + 2 + i * 4), r.i16(P + 4 + i * 4));
+            if (i == 0)
+                p.moveTo(q);
+            else
+                p.lineTo(q);
+        }
+        if (function == 0x324)
+            p.closeSubpath();
+        shape(p, function == 0x324, true);
+        break;
+    }
+    case 0x538: { // POLYPOLYGON
+        const std::uint64_t polys = r.u16(P);
+        r.need(P + 2, polys * 2);
+        std::uint64_t total = 0;
+        for (std::uint64_t k = 0; k < polys; ++k)
+            total += r.u16(P + 2 + k * 2);
+        const std::uint64_t pointsAt = P + 2 + polys * 2;
+        r.need(pointsAt, total * 4);
+        if (!spend(polys + total))
+            break;
+        QPainterPath p;
+        std::uint64_t next = 0;
+        for (std::uint64_t k = 0; k < polys; ++k) {
+            const std::uint64_t n = r.u16(P + 2 + k * 2);
+            for (std::uint64_t i = 0; i < n; ++i) {
+                const std::uint64_t o = pointsAt + (next + i) * 4;
+                const QPointF q(r.i16(o), r.i16(o + 2));
+                if (i == 0)
+                    p.moveTo(q);
+                else
+                    p.lineTo(q);
+            }
+            if (n > 0)
+                p.closeSubpath();
+            next += n;
+        }
+        shape(p, true, true);
+        break;
+    }
+    case 0x214: // MOVETO
+        moveTo(yx(r, P));
+        break;
+    case 0x213: // LINETO
+        lineTo(yx(r, P));
+        break;
+    case 0x41F: // SETPIXEL
+        fillDeviceRect(QRectF(yx(r, P + 4), QSizeF(1, 1)), colorFromRef(r.u32(P)));
+        break;
+    case 0x521: // TEXTOUT
+        wmfText(r, false);
+        break;
+    case 0xA32: // EXTTEXTOUT
+        wmfText(r, true);
+        break;
+    case 0x61D: { // PATBLT: rop, height, width, y, x
+        const std::uint32_t rop = r.u32(P);
+        const QRectF dest(r.i16(P + 10), r.i16(P + 8), r.i16(P + 6), r.i16(P + 4));
+        if (rop == 0x00000042)
+            fillDeviceRect(dest, Qt::black);
+        else if (rop == 0x00FF0062)
+            fillDeviceRect(dest, Qt::white);
+        else if (rop == 0x00F00021) { // PATCOPY: the brush
+            QPainterPath p;
+            p.addRect(dest.normalized());
+            const Pen pen = s.pen;
+            s.pen.style = PS_NULL;
+            shape(p, true, false);
+            s.pen = pen;
+        }
+        break;
+    }
+    case 0x940: // DIBBITBLT
+    case 0xB41: // DIBSTRETCHBLT
+    case 0xF43: // STRETCHDIB
+        wmfBlt(function, r);
+        break;
+
+    // --- objects
+    case 0x2FA: { // CREATEPENINDIRECT
+        Pen p;
+        p.style = int(r.u16(P));
+        p.width = r.i16(P + 2);
+        p.color = colorFromRef(r.u32(P + 6));
+        p.cap = (p.style & 0xF00) == 0x100   ? Qt::SquareCap
+                : (p.style & 0xF00) == 0x200 ? Qt::FlatCap
+                                             : Qt::RoundCap;
+        p.join = (p.style & 0xF000) == 0x1000   ? Qt::BevelJoin
+                 : (p.style & 0xF000) == 0x2000 ? Qt::MiterJoin
+                                                : Qt::RoundJoin;
+        gdi_.addObject(p);
+        break;
+    }
+    case 0x2FC: { // CREATEBRUSHINDIRECT
+        Brush b;
+        b.style = int(r.u16(P));
+        b.color = colorFromRef(r.u32(P + 2));
+        b.hatch = int(r.u16(P + 6));
+        if (b.style != BS_SOLID && b.style != BS_NULL && b.style != BS_HATCHED)
+            b.style = BS_SOLID;
+        gdi_.addObject(b);
+        break;
+    }
+    case 0x2FB: { // CREATEFONTINDIRECT
+        Font f;
+        f.height = r.i16(P);
+        f.width = r.i16(P + 2);
+        f.escapement = r.i16(P + 4);
+        f.weight = r.i16(P + 8);
+        f.italic = r.u8(P + 10);
+        f.underline = r.u8(P + 11);
+        f.strikeOut = r.u8(P + 12);
+        f.charset = int(r.u8(P + 13));
+        f.pitchAndFamily = int(r.u8(P + 17));
+        std::uint64_t n = 0;
+        while (n < 32 && r.has(P + 18 + n, 1) && r.u8(P + 18 + n))
+            ++n;
+        if (n)
+            f.face = decodeAnsi(r.data() + P + 18, n, 0);
+        gdi_.addObject(f);
+        break;
+    }
+    case 0x142: { // DIBCREATEPATTERNBRUSH
+        Brush b;
+        b.style = BS_DIBPATTERNPT;
+        const RecordReader dib = r.sub(P + 4, r.size() - std::min<std::uint64_t>(r.size(), P + 4));
+        // The bits follow the header and its colour table.
+        const std::uint32_t header = dib.u32(0);
+        const unsigned bitCount = header == 12 ? dib.u16(10) : dib.u16(14);
+        const std::uint64_t used = header >= 40 ? dib.u32(32) : 0;
+        const std::uint64_t colors =
+            bitCount <= 8 ? (used ? std::min<std::uint64_t>(used, 1u << bitCount) : 1u << bitCount)
+                          : 0;
+        const std::uint64_t entry = r.u16(P + 2) == 1 ? 2 : header == 12 ? 3 : 4;
+        std::uint64_t bitsAt = header + colors * entry;
+        if (header == 40 && dib.has(16, 4) && dib.u32(16) == 3)
+            bitsAt += 12;
+        dib.need(0, bitsAt);
+        b.pattern = decodeDib(dib.sub(0, bitsAt), dib.sub(bitsAt, dib.size() - bitsAt),
+                              r.u16(P + 2) == 1, pixelsLeft_);
+        gdi_.addObject(b);
+        break;
+    }
+    case 0x1F9: // CREATEPATTERNBRUSH (device-dependent bitmap): a grey brush
+        gdi_.addObject(Brush{BS_SOLID, QColor(128, 128, 128), 0, {}});
+        break;
+    case 0x0F7: // CREATEPALETTE
+        gdi_.addObject(Palette{});
+        break;
+    case 0x6FF: // CREATEREGION: the slot is taken; the region is not used
+        gdi_.addObject(Region{});
+        break;
+    case 0x12D: // SELECTOBJECT
+        gdi_.select(r.u16(P));
+        break;
+    case 0x1F0: // DELETEOBJECT
+        gdi_.deleteObject(r.u16(P));
+        break;
+
+    // --- state
+    case 0x01E: // SAVEDC
+        gdi_.save();
+        break;
+    case 0x127: // RESTOREDC
+        gdi_.restore(r.i16(P));
+        break;
+    case 0x103: // SETMAPMODE
+        if (r.u16(P) >= MM_TEXT && r.u16(P) <= MM_ANISOTROPIC)
+            s.mapMode = int(r.u16(P));
+        break;
+    case 0x20B: // SETWINDOWORG
+        s.windowOrg = yx(r, P);
+        break;
+    case 0x20C: // SETWINDOWEXT
+        if (r.i16(P) != 0 && r.i16(P + 2) != 0)
+            s.windowExt = yx(r, P);
+        break;
+    case 0x20F: // OFFSETWINDOWORG
+        s.windowOrg += yx(r, P);
+        break;
+    case 0x410: { // SCALEWINDOWEXT
+        const double yd = r.i16(P), yn = r.i16(P + 2), xd = r.i16(P + 4), xn = r.i16(P + 6);
+        if (xn != 0 && xd != 0 && yn != 0 && yd != 0)
+            s.windowExt = QPointF(s.windowExt.x() * xn / xd, s.windowExt.y() * yn / yd);
+        break;
+    }
+    case 0x20D: // SETVIEWPORTORG: the viewport is the picture's target
+    case 0x20E: // SETVIEWPORTEXT
+    case 0x211: // OFFSETVIEWPORTORG
+    case 0x412: // SCALEVIEWPORTEXT
+        break;
+    case 0x102: // SETBKMODE
+        s.bkMode = int(r.u16(P));
+        break;
+    case 0x106: // SETPOLYFILLMODE
+        s.polyFillMode = int(r.u16(P));
+        break;
+    case 0x104: // SETROP2
+        s.rop2 = int(r.u16(P));
+        break;
+    case 0x12E: // SETTEXTALIGN
+        s.textAlign = r.u16(P);
+        break;
+    case 0x209: // SETTEXTCOLOR
+        s.textColor = colorFromRef(r.u32(P));
+        break;
+    case 0x201: // SETBKCOLOR
+        s.bkColor = colorFromRef(r.u32(P));
+        break;
+
+    // --- clipping
+    case 0x416:   // INTERSECTCLIPRECT
+    case 0x415: { // EXCLUDECLIPRECT
+        QPainterPath p;
+        p.addRect(box(r, P).normalized());
+        intersectClip(gdi_.logicalToDevice().map(p), function == 0x415);
+        break;
+    }
+    case 0x12C: // SELECTCLIPREGION: only "no region" is acted on
+        if (r.u16(P) == 0 || !gdi_.object(r.u16(P))) {
+            s.clipped = false;
+            s.clip = QPainterPath();
+        }
+        break;
+    case 0x220: // OFFSETCLIPRGN
+        if (s.clipped) {
+            const QTransform t = gdi_.logicalToDevice();
+            s.clip.translate(t.map(yx(r, P)) - t.map(QPointF(0, 0)));
+        }
+        break;
+
+    default: // escapes, palettes, mapper flags, text spacing
+        break;
+    }
+}
+
+void Player::wmfText(const RecordReader& r, bool ext) {
+    if (!ext) {
+        const std::uint64_t length = std::uint64_t(std::max(0, r.i16(P)));
+        const std::uint64_t padded = (length + 1) / 2 * 2;
+        r.need(P + 2, padded + 4);
+        if (!spend(length))
+            return;
+        const QString s = decodeAnsi(r.data() + P + 2, length, gdi_.state.font.charset);
+        text(yx(r, P + 2 + padded), s, {}, 0, nullptr);
+        return;
+    }
+    const QPointF at = yx(r, P);
+    const std::uint64_t count = std::uint64_t(std::max(0, r.i16(P + 4)));
+    const unsigned options = r.u16(P + 6);
+    std::uint64_t o = P + 8;
+    QRectF rect;
+    // The rectangle is there when the options ask for it.
+    if (options & 6) {
+        // stored as left, top, right, bottom here
+        rect = QRectF(QPointF(r.i16(o), r.i16(o + 2)), QPointF(r.i16(o + 4), r.i16(o + 6)))
+                   .normalized();
+        o += 8;
+    }
+    r.need(o, count);
+    if (!spend(count))
+        return;
+    const QString s = decodeAnsi(r.data() + o, count, gdi_.state.font.charset);
+    std::vector<double> dx;
+    const std::uint64_t dxAt = o + (count + 1) / 2 * 2;
+    if (count && r.has(dxAt, count * 2)) {
+        for (std::uint64_t i = 0; i < count; ++i)
+            dx.push_back(r.i16(dxAt + i * 2));
+    }
+    text(at, s, dx, options, (options & 6) ? &rect : nullptr);
+}
+
+void Player::wmfBlt(unsigned function, const RecordReader& r) {
+    const std::uint32_t rop = r.u32(P);
+    std::uint64_t o = P + 4;
+    if (function == 0xF43)
+        o += 2; // colour usage
+    const bool usesPaletteIndices = function == 0xF43 && r.u16(P + 4) == 1;
+    double srcH, srcW, ySrc, xSrc;
+    if (function == 0x940) {
+        ySrc = r.i16(o), xSrc = r.i16(o + 2);
+        o += 4;
+        srcH = srcW = 0;
+    } else {
+        srcH = r.i16(o), srcW = r.i16(o + 2), ySrc = r.i16(o + 4), xSrc = r.i16(o + 6);
+        o += 8;
+    }
+    // Without a bitmap a reserved word comes first.
+    const bool noBitmap = function != 0xF43 && r.size() == ((function >> 8) + 3) * 2;
+    if (noBitmap)
+        o += 2;
+    const double destH = r.i16(o), destW = r.i16(o + 2), yDest = r.i16(o + 4), xDest = r.i16(o + 6);
+    o += 8;
+    const QRectF dest(xDest, yDest, destW, destH);
+    if (noBitmap) {
+        if (rop == 0x00000042)
+            fillDeviceRect(dest, Qt::black);
+        else if (rop == 0x00FF0062)
+            fillDeviceRect(dest, Qt::white);
+        return;
+    }
+    if (function == 0x940)
+        srcW = destW, srcH = destH;
+    const RecordReader dib = r.sub(o, r.size() - std::min(r.size(), o));
+    const std::uint32_t header = dib.u32(0);
+    const unsigned bitCount = header == 12 ? dib.u16(10) : dib.u16(14);
+    const std::uint64_t used = header >= 40 ? dib.u32(32) : 0;
+    const std::uint64_t colors =
+        bitCount <= 8 ? (used ? std::min<std::uint64_t>(used, 1u << bitCount) : 1u << bitCount) : 0;
+    std::uint64_t bitsAt = std::uint64_t(header) + colors * (usesPaletteIndices ? 2
+                                                             : header == 12     ? 3
+                                                                                : 4);
+    if (header == 40 && dib.has(16, 4) && dib.u32(16) == 3)
+        bitsAt += 12;
+    dib.need(0, bitsAt);
+    const QImage img = decodeDib(dib.sub(0, bitsAt), dib.sub(bitsAt, dib.size() - bitsAt),
+                                 usesPaletteIndices, pixelsLeft_);
+    if (img.isNull())
+        return;
+    QRectF src(xSrc, ySrc, srcW, srcH);
+    src.moveTop(img.height() - ySrc - srcH);
+    image(img, src, dest, rop);
+}
+
+} // namespace duovak::metafile
