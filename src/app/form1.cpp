@@ -1,18 +1,19 @@
 #include "app/form1.h"
 
 #include "app/assets.h"
+#include "app/picture_dialog.h"
 #include "app/texts.h"
 #include "controls/access_keys.h"
 #include "controls/boxes.h"
 #include "controls/dispatch.h"
 #include "controls/fonts.h"
+#include "controls/picture_control.h"
 #include "game/board.h"
 #include "game/clock.h"
-#include "game/turns.h"
 #include "game/starts/chosen_start.h"
 #include "game/starts/listed_start.h"
+#include "game/turns.h"
 #include "pictures/load_picture_file.h"
-#include "app/picture_dialog.h"
 
 #include <QApplication>
 #include <QCloseEvent>

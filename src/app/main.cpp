@@ -2,6 +2,7 @@
 #include "app/form1.h"
 #include "app/program_title.h"
 #include "controls/boxes.h"
+#include "controls/dispatch.h"
 #include "game/starts/listed_start.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
     using namespace duovak;
     QApplication app(argc, argv);
+    reportDrawErrorsThroughDispatch();
     setProgramTitle(programTitleFrom(QCoreApplication::applicationFilePath()));
     // The board window has no caption of its own; where a desktop shows a
     // name for it anyway (title bar, task bar), that is the program title.

@@ -2,9 +2,8 @@
 
 #include "controls/boxes.h"
 #include "core/error.h"
+#include "pictures/draw_reports.h"
 
-#include <QCoreApplication>
-#include <QTimer>
 #include <exception>
 
 namespace duovak {
@@ -38,24 +37,8 @@ void dispatch(const std::function<void()>& handler) {
     }
 }
 
-namespace {
-thread_local int silent = 0;
-}
-
-SilentReports::SilentReports() {
-    ++silent;
-}
-SilentReports::~SilentReports() {
-    --silent;
-}
-
-void reportLater(const std::string& message) {
-    if (silent > 0)
-        return;
-    auto* app = QCoreApplication::instance();
-    if (!app)
-        return;
-    QTimer::singleShot(0, app, [message] { dispatch([&] { throw Error(message); }); });
+void reportDrawErrorsThroughDispatch() {
+    setDrawErrorSink([](const std::string& message) { dispatch([&] { throw Error(message); }); });
 }
 
 } // namespace duovak

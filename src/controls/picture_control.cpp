@@ -1,13 +1,14 @@
 #include "controls/picture_control.h"
 
 #include "controls/fitting.h"
+#include "pictures/load_picture_file.h"
 
 #include <QGuiApplication>
 #include <QPainter>
 
 namespace duovak {
 
-void PictureControl::setPicture(std::unique_ptr<Picture> picture) {
+void PictureControl::setPicture(std::shared_ptr<Picture> picture) {
     picture_ = std::move(picture);
     if (picture_) {
         const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
@@ -37,6 +38,10 @@ bool PictureControl::opaque() const {
     // background bitmap or photo.
     return picture_ && picture_->opaque() &&
            pictureRect().contains(QRect(QPoint(0, 0), rect().size()));
+}
+
+void LoadPictureFile(PictureControl& control, const QByteArray& name) {
+    control.setPicture(loadPicture(name));
 }
 
 } // namespace duovak

@@ -3,6 +3,7 @@
 #include "controls/control.h"
 #include "pictures/picture.h"
 
+#include <QByteArray>
 #include <memory>
 
 namespace duovak {
@@ -18,7 +19,7 @@ class PictureControl : public Control {
 
     const Picture* picture() const { return picture_.get(); }
     // Takes the new picture and frees the old one.
-    void setPicture(std::unique_ptr<Picture> picture);
+    void setPicture(std::shared_ptr<Picture> picture);
 
     // Where the current picture is drawn, in control coordinates.
     QRect pictureRect() const;
@@ -28,7 +29,12 @@ class PictureControl : public Control {
 
   private:
     Placement placement_;
-    std::unique_ptr<Picture> picture_;
+    std::shared_ptr<Picture> picture_;
 };
+
+// Loads the picture in the named file (bytes as the file system takes them)
+// into the control, choosing the decoder by the name's extension. On failure
+// raises an Error and leaves the control's picture as it was.
+void LoadPictureFile(PictureControl& control, const QByteArray& name);
 
 } // namespace duovak

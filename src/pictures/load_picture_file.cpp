@@ -114,15 +114,14 @@ QByteArray readPictureFile(const QByteArray& name) {
     return bytes;
 }
 
-void LoadPictureFile(PictureControl& control, const QByteArray& name) {
+std::shared_ptr<Picture> loadPicture(const QByteArray& name) {
     const QByteArray extension = extensionOf(name);
     const PictureFormat* format = findPictureFormat(extension);
     if (!format)
         throw Error(QStringLiteral("Unknown picture file extension (.%1)")
                         .arg(display(extension))
                         .toStdString());
-    std::unique_ptr<Picture> picture = format->decode(readPictureFile(name));
-    control.setPicture(std::move(picture));
+    return format->decode(readPictureFile(name));
 }
 
 } // namespace duovak

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "controls/picture_control.h"
+#include "pictures/picture.h"
 
 #include <QByteArray>
+#include <memory>
 
 namespace duovak {
 
-// Loads the picture in the named file (bytes as the file system takes them)
-// into the control, choosing the decoder by the name's extension. On failure
-// raises an Error and leaves the control's picture as it was.
-void LoadPictureFile(PictureControl& control, const QByteArray& name);
+// The picture in the named file (bytes as the file system takes them), with
+// the decoder chosen by the name's extension; raises an Error on failure.
+std::shared_ptr<Picture> loadPicture(const QByteArray& name);
 
 // All bytes of a file, or an Error "Cannot open file "%s". %s" with the
 // name made absolute and the system's text for the error; "Stream read

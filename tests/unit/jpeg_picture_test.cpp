@@ -2,10 +2,10 @@
 // pixels, survives being destroyed mid-decode, and reports a data error found
 // only at draw time once.
 #include "controls/boxes.h"
-#include "controls/dispatch.h"
-#include "core/error.h"
 #include "controls/picture_control.h"
+#include "core/error.h"
 #include "pictures/decoders.h"
+#include "pictures/draw_reports.h"
 #include "pictures/jpeg/jpeg_picture.h"
 #include "pictures/load_picture_file.h"
 #include "pictures/sampling.h"

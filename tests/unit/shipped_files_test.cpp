@@ -1,6 +1,7 @@
 // The files the tree ships (board background, program icon, sample set) are
 // generated and committed; these checks catch a regeneration with the wrong
 // options, a renamed sample or a list file that no longer matches.
+#include "controls/picture_control.h"
 #include "core/error.h"
 #include "pictures/load_picture_file.h"
 #include "pictures/picture_formats.h"

@@ -1,12 +1,13 @@
 // "Zelf plaatjes kiezen": the confirmation, the 17 real picture-open
 // dialogs, the pictures they put in the cells, and the game start after.
+#include "app/picture_dialog.h"
+#include "controls/picture_control.h"
 #include "controls/qt_boxes.h"
 #include "dialog_driver.h"
 #include "game/board.h"
 #include "game/clock.h"
 #include "picture_files.h"
 #include "pictures/load_picture_file.h"
-#include "app/picture_dialog.h"
 #include "support/board_fixture.h"
 #include "support/clock_seams.h"
 

@@ -1,5 +1,6 @@
 // "Met door de pc gekozen plaatjes spelen" from the menu, with real files in
 // a temporary folder: the program runs in work/, so ../plaatjes.txt is ours.
+#include "controls/picture_control.h"
 #include "game/board.h"
 #include "game/clock.h"
 #include "game/starts/listed_start.h"

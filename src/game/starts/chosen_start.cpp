@@ -1,11 +1,12 @@
 #include "game/starts/chosen_start.h"
 
+#include "app/picture_dialog.h"
 #include "controls/boxes.h"
+#include "controls/picture_control.h"
 #include "game/board.h"
 #include "game/board_form.h"
 #include "game/clock.h"
 #include "pictures/load_picture_file.h"
-#include "app/picture_dialog.h"
 
 #include <QFile>
 

@@ -2,12 +2,13 @@
 
 #include "pictures/decode_queue.h"
 
+#include "controls/picture_control.h"
 #include "game/board.h"
 #include "game/board_form.h"
 #include "game/clock.h"
 #include "game/pairs.h"
-#include "pictures/load_picture_file.h"
 #include "game/starts/picture_list.h"
+#include "pictures/load_picture_file.h"
 
 namespace duovak {
 

@@ -1,6 +1,6 @@
 #include "pictures/jpeg/jpeg_picture.h"
 
-#include "controls/dispatch.h"
+#include "pictures/draw_reports.h"
 
 #include <QPainter>
 
