@@ -1,6 +1,9 @@
 #include "app/form1.h"
 
+#include "access/board_accessible.h"
+#include "access/readable_colour.h"
 #include "app/assets.h"
+#include "app/form_access.h"
 #include "app/picture_dialog.h"
 #include "app/texts.h"
 #include "controls/access_keys.h"
@@ -43,6 +46,7 @@ QRect cellRect(int k) {
 }
 
 TForm1::TForm1() {
+    installBoardAccessibility();
     Form1 = this;
     setWindowTitle(QString());
     createControls();
@@ -61,6 +65,7 @@ TForm1::TForm1() {
     scrollArea_->viewport()->setAutoFillBackground(true);
     setCentralWidget(scrollArea_);
     setColor(palette().color(QPalette::Button));
+    access_ = std::make_unique<FormAccess>(*this);
 
     timer1_.setOnTimer(Timer1Timer);
     dispatch([this] { loadBackground(); });
@@ -96,7 +101,8 @@ void TForm1::createControls() {
         shapes_[size_t(k)] = &shape;
     };
     const QString family = comicFamily();
-    const QColor windowText = palette().color(QPalette::WindowText);
+    // The window-text colour, unless it cannot be read on the yellow.
+    const QColor windowText = readableOn(palette().color(QPalette::WindowText), Yellow);
     const LabelControl::Style clockTop{fontWithCharacterHeight(family, 16), windowText, Yellow,
                                        Qt::AlignHCenter | Qt::AlignTop};
     LabelControl::Style clockCentre = clockTop;
@@ -132,8 +138,9 @@ void TForm1::createControls() {
                                            QStringLiteral("tijd"), clockTop);
     label3_ = &controls_.add<LabelControl>(
         "Label3", QRect(392, 24, 137, 49), QStringLiteral("Duovak"),
-        LabelControl::Style{fontWithCellHeight(family, 50), Yellow, WindowFrame,
-                            Qt::AlignLeft | Qt::AlignTop});
+        LabelControl::Style{
+            fitToWidth(fontWithCellHeight(family, 50), QStringLiteral("Duovak"), 137), Yellow,
+            WindowFrame, Qt::AlignLeft | Qt::AlignTop});
 }
 
 void TForm1::createMenu() {

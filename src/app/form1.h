@@ -13,6 +13,7 @@ class QScrollArea;
 
 namespace duovak {
 
+class FormAccess;
 class PictureDialog;
 
 // The board window. Its constructor creates every control of the form in
@@ -77,6 +78,8 @@ class TForm1 : public QMainWindow, public BoardForm {
     void fitOuterSize();
     bool placed_ = false;
     bool framed_ = false;
+    // Keyboard play and the screen reader; goes first, while the board stands.
+    std::unique_ptr<FormAccess> access_;
 };
 
 // The cell rectangle of cell k (1..35; 35 is the clock slot).

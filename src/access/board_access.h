@@ -1,0 +1,53 @@
+#pragma once
+
+#include "access/board_reading.h"
+
+#include <QObject>
+#include <vector>
+
+namespace duovak {
+
+class BoardSurface;
+
+// Makes the board readable by a screen reader: puts an accessibility
+// interface on the surface (34 cells and the clock as its children) and sends
+// an accessibility event whenever what a reader was told changes, comparing
+// the board with what it last saw. Lives as a child of the surface.
+class BoardAccess : public QObject {
+    Q_OBJECT
+  public:
+    BoardAccess(BoardSurface& surface, const BoardReading& reading);
+    ~BoardAccess() override;
+
+    const BoardReading& reading() const { return reading_; }
+    // The access of a surface, if it has one.
+    static BoardAccess* of(const QObject* surface);
+
+    // Looks at the board again and reports what changed.
+    void refresh();
+    // The clock was switched on or off: a game started or ended.
+    void clockSwitched();
+
+    // What the clock object says about the game (its description).
+    QString clockNews() const { return clockNews_; }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct Cell {
+        CellState state = CellState::Closed;
+        QString picture;
+    };
+    void sendRingFocus();
+
+    BoardSurface& surface_;
+    const BoardReading& reading_;
+    std::vector<Cell> cells_;
+    bool turnOver_ = false;
+    QString clockText_;
+    bool running_ = false;
+    QString clockNews_;
+};
+
+} // namespace duovak

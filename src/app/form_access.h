@@ -1,0 +1,34 @@
+#pragma once
+
+#include "access/board_reading.h"
+
+#include <QPointer>
+
+namespace duovak {
+
+class BoardAccess;
+class TForm1;
+
+// The window's side of keyboard play and the screen reader: gives the
+// surface its 34 key cells and the keyboard focus, names the window, and
+// reads each cell's state from its cover and found marker.
+class FormAccess : public BoardReading {
+  public:
+    explicit FormAccess(TForm1& form);
+    ~FormAccess() override;
+
+    int cellCount() const override;
+    QRect cellRect(int k) const override;
+    CellState cellState(int k) const override;
+    QString pictureName(int k) const override;
+    bool turnOver() const override;
+    QString clockText() const override;
+    QRect clockRect() const override;
+    bool clockRunning() const override;
+
+  private:
+    TForm1& form_;
+    QPointer<BoardAccess> access_;
+};
+
+} // namespace duovak
