@@ -15,13 +15,6 @@ BoardAccessible* boardInterface(BoardSurface& surface) {
     return dynamic_cast<BoardAccessible*>(QAccessible::queryAccessibleInterface(&surface));
 }
 
-void send(QAccessibleInterface* iface, QAccessible::Event type) {
-    if (!iface)
-        return;
-    QAccessibleEvent event(iface, type);
-    QAccessible::updateAccessibility(&event);
-}
-
 } // namespace
 
 BoardAccess::BoardAccess(BoardSurface& surface, const BoardReading& reading)
@@ -40,6 +33,24 @@ BoardAccess::BoardAccess(BoardSurface& surface, const BoardReading& reading)
 
 BoardAccess::~BoardAccess() = default;
 
+bool BoardAccess::listening() const {
+    return sink_ || QAccessible::isActive();
+}
+
+void BoardAccess::send(QAccessibleEvent& event) const {
+    if (sink_)
+        sink_(event);
+    else
+        QAccessible::updateAccessibility(&event);
+}
+
+void BoardAccess::send(QAccessibleInterface* iface, QAccessible::Event type) const {
+    if (!iface)
+        return;
+    QAccessibleEvent event(iface, type);
+    send(event);
+}
+
 BoardAccess* BoardAccess::of(const QObject* surface) {
     return surface->findChild<BoardAccess*>(QStringLiteral("BoardAccess"),
                                             Qt::FindDirectChildrenOnly);
@@ -47,8 +58,7 @@ BoardAccess* BoardAccess::of(const QObject* surface) {
 
 void BoardAccess::refresh() {
     // Nobody listens: keep up to date without making any interface.
-    const bool tell = QAccessible::isActive();
-    BoardAccessible* board = tell ? boardInterface(surface_) : nullptr;
+    BoardAccessible* board = listening() ? boardInterface(surface_) : nullptr;
     for (int k = 1; k <= reading_.cellCount(); ++k) {
         Cell now{reading_.cellState(k), reading_.pictureName(k)};
         Cell& was = cells_[size_t(k - 1)];
@@ -64,7 +74,7 @@ void BoardAccess::refresh() {
         send(cell, QAccessible::DescriptionChanged);
         if (changed.pressed || changed.checked) {
             QAccessibleStateChangeEvent event(cell, changed);
-            QAccessible::updateAccessibility(&event);
+            send(event);
         }
     }
     if (const bool turnOver = reading_.turnOver(); turnOver != turnOver_) {
@@ -76,7 +86,7 @@ void BoardAccess::refresh() {
         const QString old = std::exchange(clockText_, std::move(text));
         if (board) {
             QAccessibleTextUpdateEvent event(board->clock(), 0, old, clockText_);
-            QAccessible::updateAccessibility(&event);
+            send(event);
         }
     }
 }
@@ -90,7 +100,7 @@ void BoardAccess::clockSwitched() {
     clockNews_ = running ? QStringLiteral("Het spel is begonnen, de tijd loopt")
                          : QStringLiteral("Het spel is afgelopen, resterende tijd %1 seconden")
                                .arg(reading_.clockText());
-    if (!QAccessible::isActive())
+    if (!listening())
         return;
     if (BoardAccessible* board = boardInterface(surface_)) {
         send(board->clock(), QAccessible::DescriptionChanged);
@@ -99,7 +109,7 @@ void BoardAccess::clockSwitched() {
 }
 
 void BoardAccess::sendRingFocus() {
-    if (!surface_.hasFocus() || !surface_.ringShown() || !QAccessible::isActive())
+    if (!surface_.hasFocus() || !surface_.ringShown() || !listening())
         return;
     if (BoardAccessible* board = boardInterface(surface_))
         send(board->cell(surface_.ringCell()), QAccessible::Focus);

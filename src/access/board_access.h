@@ -2,7 +2,9 @@
 
 #include "access/board_reading.h"
 
+#include <QAccessible>
 #include <QObject>
+#include <functional>
 #include <vector>
 
 namespace duovak {
@@ -31,6 +33,12 @@ class BoardAccess : public QObject {
     // What the clock object says about the game (its description).
     QString clockNews() const { return clockNews_; }
 
+    // The events go to Qt's accessibility, and from there to the platform's
+    // reader bridge, while one is active; a sink set here takes them instead
+    // (a test that listens).
+    using EventSink = std::function<void(QAccessibleEvent& event)>;
+    void setEventSink(EventSink sink) { sink_ = std::move(sink); }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -40,6 +48,9 @@ class BoardAccess : public QObject {
         QString picture;
     };
     void sendRingFocus();
+    bool listening() const;
+    void send(QAccessibleEvent& event) const;
+    void send(QAccessibleInterface* iface, QAccessible::Event type) const;
 
     BoardSurface& surface_;
     const BoardReading& reading_;
@@ -48,6 +59,7 @@ class BoardAccess : public QObject {
     QString clockText_;
     bool running_ = false;
     QString clockNews_;
+    EventSink sink_;
 };
 
 } // namespace duovak
