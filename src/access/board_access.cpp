@@ -22,7 +22,7 @@ BoardAccess::BoardAccess(BoardSurface& surface, const BoardReading& reading)
     setObjectName(QStringLiteral("BoardAccess"));
     cells_.resize(size_t(reading_.cellCount()));
     for (int k = 1; k <= reading_.cellCount(); ++k)
-        cells_[size_t(k - 1)] = {reading_.cellState(k), reading_.pictureName(k)};
+        cells_[size_t(k - 1)] = cellNow(k);
     turnOver_ = reading_.turnOver();
     clockText_ = reading_.clockText();
     running_ = reading_.clockRunning();
@@ -32,6 +32,11 @@ BoardAccess::BoardAccess(BoardSurface& surface, const BoardReading& reading)
 }
 
 BoardAccess::~BoardAccess() = default;
+
+BoardAccess::Cell BoardAccess::cellNow(int k) const {
+    const CellState state = reading_.cellState(k);
+    return {state, cellStateText(state, reading_.pictureName(k))};
+}
 
 bool BoardAccess::listening() const {
     return sink_ || QAccessible::isActive();
@@ -60,9 +65,10 @@ void BoardAccess::refresh() {
     // Nobody listens: keep up to date without making any interface.
     BoardAccessible* board = listening() ? boardInterface(surface_) : nullptr;
     for (int k = 1; k <= reading_.cellCount(); ++k) {
-        Cell now{reading_.cellState(k), reading_.pictureName(k)};
+        // A picture loaded under a cover changes nothing a reader hears.
+        Cell now = cellNow(k);
         Cell& was = cells_[size_t(k - 1)];
-        if (now.state == was.state && now.picture == was.picture)
+        if (now.text == was.text)
             continue;
         QAccessible::State changed;
         changed.pressed = (now.state == CellState::Open) != (was.state == CellState::Open);

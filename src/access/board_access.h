@@ -43,10 +43,12 @@ class BoardAccess : public QObject {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // What a reader was last told of a cell.
     struct Cell {
         CellState state = CellState::Closed;
-        QString picture;
+        QString text;
     };
+    Cell cellNow(int k) const;
     void sendRingFocus();
     bool listening() const;
     void send(QAccessibleEvent& event) const;

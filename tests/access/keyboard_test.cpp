@@ -8,6 +8,8 @@
 
 #include <QKeyEvent>
 #include <QMenu>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace duovak::testing {
@@ -190,6 +192,19 @@ TEST_F(Keyboard, AHeldKeyIsOnePress) {
     QCoreApplication::sendEvent(&surface(), &repeat);
     EXPECT_TRUE(cover(2).visible());
     EXPECT_TRUE(repeat.isAccepted());
+}
+
+TEST_F(Keyboard, InASmallWindowTheRingedCellIsScrolledIntoView) {
+    form().resize(400, 300);
+    QCoreApplication::processEvents();
+    QScrollArea& area = form().scrollArea();
+    ASSERT_EQ(area.horizontalScrollBar()->value(), 0);
+    key(Qt::Key_End);
+    const QRect shown(-form().surface().pos(), area.viewport()->size());
+    EXPECT_TRUE(shown.contains(cellRect(34))) << shown.x() << ", " << shown.y();
+    key(Qt::Key_Home);
+    const QRect back(-form().surface().pos(), area.viewport()->size());
+    EXPECT_TRUE(back.contains(cellRect(1)));
 }
 
 TEST_F(Keyboard, KeysWithAltOrCtrlAreLeftToTheMenuAndTheDesktop) {

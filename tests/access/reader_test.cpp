@@ -122,6 +122,8 @@ TEST_F(Reader, CellStatesBeforeAndAfterPresses) {
 TEST_F(Reader, EveryChangeIsTold) {
     loadInto(1, "zon.bmp");
     heard().clear();
+    // A picture loaded under a cover changes nothing a reader hears.
+    loadInto(2, "boom.bmp");
     pressCell(1);
     const auto described = heardAbout("Vak 1, rij 1 kolom 1", QAccessible::DescriptionChanged);
     ASSERT_EQ(described.size(), 1u);
