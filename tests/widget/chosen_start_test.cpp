@@ -175,6 +175,8 @@ TEST_F(ChosenStartTest, AnythingButYesStartsTheGameWithoutDialogs) {
             EXPECT_EQ(shown(k), oldSize(pairOfCell(k)));
         expectGameStart();
     }
+    for (int p = 1; p <= PairCount; ++p)
+        EXPECT_FALSE(form().pictureDialogs().made(p)) << "dialog " << p << " made unused";
 }
 
 // Before any game the cells are empty; No starts a game on empty pictures.

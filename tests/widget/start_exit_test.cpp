@@ -65,6 +65,9 @@ TEST(StartUp, GreetingComesFirstAfterTheCreationHandler) {
         EXPECT_TRUE(form->label1().caption().isEmpty());
         for (int k = 1; k <= 34; ++k)
             EXPECT_EQ(form->Image(k).picture(), nullptr);
+        // The dialogs are made when first used, not for the greeting.
+        for (int p = 1; p <= 17; ++p)
+            EXPECT_FALSE(form->pictureDialogs().made(p)) << "dialog " << p;
     });
     TForm1 form(boxes);
     EXPECT_TRUE(greeted);
