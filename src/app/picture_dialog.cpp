@@ -1,8 +1,8 @@
 #include "app/picture_dialog.h"
 
+#include "app/picture_preview.h"
 #include "core/error.h"
 #include "pictures/picture_formats.h"
-#include "app/picture_preview.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

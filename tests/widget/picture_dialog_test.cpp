@@ -1,8 +1,8 @@
 // The picture-open dialog on its own: its file-type list, what it hands
 // back, and what it remembers.
+#include "app/picture_dialog.h"
 #include "dialog_driver.h"
 #include "picture_files.h"
-#include "app/picture_dialog.h"
 
 #include <QComboBox>
 #include <QDir>
