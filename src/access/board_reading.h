@@ -1,11 +1,11 @@
 #pragma once
 
+#include "game/board_observer.h"
+
 #include <QRect>
 #include <QString>
 
 namespace duovak {
-
-enum class CellState { Closed, Open, Found };
 
 // What a screen reader is told about the board, read from wherever the game
 // keeps it. Cells are numbered from 1 row by row.

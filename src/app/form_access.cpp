@@ -3,7 +3,6 @@
 #include "access/board_access.h"
 #include "app/form1.h"
 #include "controls/boxes.h"
-#include "game/pairs.h"
 
 #include <QFile>
 #include <QScrollArea>
@@ -22,13 +21,34 @@ FormAccess::FormAccess(TForm1& form) : form_(form) {
     surface.setFocus();
     form_.setAccessibleName(programTitle());
 
+    // Pictures change in the controls alone; the rest comes from the board.
     access_ = new BoardAccess(surface, *this);
-    QObject::connect(&form_.Timer1(), &Timer::enabledChanged, access_.data(),
-                     [access = access_.data()] { access->clockSwitched(); });
+    form_.board().addObserver(*this);
 }
 
 FormAccess::~FormAccess() {
+    form_.board().removeObserver(*this);
     delete access_.data();
+}
+
+void FormAccess::cellStateChanged(int, CellState) {
+    if (access_)
+        access_->refresh();
+}
+
+void FormAccess::partChanged(const BoardPart& part) {
+    if (access_ && part.kind() == BoardPart::Kind::Overlay)
+        access_->refresh();
+}
+
+void FormAccess::secondsShown(std::int32_t) {
+    if (access_)
+        access_->refresh();
+}
+
+void FormAccess::clockRunningChanged(bool) {
+    if (access_)
+        access_->clockSwitched();
 }
 
 int FormAccess::cellCount() const {
@@ -40,22 +60,21 @@ QRect FormAccess::cellRect(int k) const {
 }
 
 CellState FormAccess::cellState(int k) const {
-    if (form_.Shape(markerOf(k)).visible())
-        return CellState::Found;
-    return form_.Shape(k).visible() ? CellState::Closed : CellState::Open;
+    return form_.board().cellState(k);
 }
 
 QString FormAccess::pictureName(int k) const {
-    const QString name = QFile::decodeName(form_.Image(k).fileName());
+    const QString name = QFile::decodeName(form_.picture(k).fileName());
     return name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 bool FormAccess::turnOver() const {
-    return form_.Shape(69).visible();
+    return form_.board().overlay().visible();
 }
 
 QString FormAccess::clockText() const {
-    return form_.label1().caption();
+    const auto seconds = form_.board().secondsShown();
+    return seconds ? QString::number(*seconds) : QString();
 }
 
 QRect FormAccess::clockRect() const {
@@ -63,7 +82,7 @@ QRect FormAccess::clockRect() const {
 }
 
 bool FormAccess::clockRunning() const {
-    return form_.Timer1().enabled();
+    return form_.board().clockRunning();
 }
 
 } // namespace duovak

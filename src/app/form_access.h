@@ -1,6 +1,7 @@
 #pragma once
 
 #include "access/board_reading.h"
+#include "game/board_observer.h"
 
 #include <QPointer>
 
@@ -11,8 +12,9 @@ class TForm1;
 
 // The window's side of keyboard play and the screen reader: gives the
 // surface its 34 key cells and the keyboard focus, names the window, and
-// reads each cell's state from its cover and found marker.
-class FormAccess : public BoardReading {
+// reads the cells and the clock from the board model, whose changes it
+// passes on to the reader.
+class FormAccess : public BoardReading, private BoardObserver {
   public:
     explicit FormAccess(TForm1& form);
     ~FormAccess() override;
@@ -27,6 +29,11 @@ class FormAccess : public BoardReading {
     bool clockRunning() const override;
 
   private:
+    void cellStateChanged(int cell, CellState state) override;
+    void partChanged(const BoardPart& part) override;
+    void secondsShown(std::int32_t seconds) override;
+    void clockRunningChanged(bool running) override;
+
     TForm1& form_;
     QPointer<BoardAccess> access_;
 };

@@ -20,14 +20,12 @@ void Timer::setEnabled(bool enabled) {
     if (!enabled) {
         killTimer(id_);
         id_ = 0;
-        emit enabledChanged(false);
         return;
     }
     const int id = startSystemTimer(interval_);
     if (id == 0)
         throw Error("Not enough timers available");
     id_ = id;
-    emit enabledChanged(true);
 }
 
 void Timer::setInterval(int milliseconds) {

@@ -24,10 +24,6 @@ class Timer : public QObject {
     // Runs one tick as the event loop would (through the dispatch).
     void tick();
 
-  signals:
-    // The timer was switched on or off (a refused start switches nothing).
-    void enabledChanged(bool enabled);
-
   protected:
     void timerEvent(QTimerEvent* event) override;
     // The system's timer; 0 when it refuses one. Tests replace it.

@@ -48,7 +48,7 @@ QAccessibleInterface* AccessFixture::window() const {
     return QAccessible::queryAccessibleInterface(form_.get());
 }
 
-QAccessibleInterface* AccessFixture::board() const {
+QAccessibleInterface* AccessFixture::boardAccessible() const {
     return QAccessible::queryAccessibleInterface(&form_->surface());
 }
 

@@ -27,9 +27,9 @@ class AccessFixture : public BoardFixture {
 
   public:
     QAccessibleInterface* window() const;
-    QAccessibleInterface* board() const;
-    QAccessibleInterface* cell(int k) const { return board()->child(k - 1); }
-    QAccessibleInterface* clock() const { return board()->child(34); }
+    QAccessibleInterface* boardAccessible() const;
+    QAccessibleInterface* cell(int k) const { return boardAccessible()->child(k - 1); }
+    QAccessibleInterface* clock() const { return boardAccessible()->child(34); }
     QString stateOf(int k) const { return cell(k)->text(QAccessible::Description); }
 
     std::vector<HeardEvent>& heard() { return heard_; }

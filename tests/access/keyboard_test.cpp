@@ -3,7 +3,6 @@
 // the mouse's routing, so every rule of play stays as it is.
 #include "access_fixture.h"
 
-#include "game/board.h"
 #include "pictures/raster_picture.h"
 
 #include <QKeyEvent>
@@ -40,7 +39,7 @@ class Keyboard : public BoardFixture {
     void showPicture(int k) {
         QImage image(97, 97, QImage::Format_RGB32);
         image.fill(Blue);
-        form().Image(k).setPicture(std::make_unique<RasterPicture>(Picture::Kind::Bitmap, image));
+        form().picture(k).setPicture(std::make_unique<RasterPicture>(Picture::Kind::Bitmap, image));
     }
 };
 
@@ -83,8 +82,8 @@ TEST_F(Keyboard, NoRingUntilAKeyThenAboveCoverPictureAndMarker) {
     pressCell(20);
     pressCell(20 + 1);
     overlay().hide();
-    CoverAll();
-    ClearOpened();
+    board().CoverAll();
+    board().ClearOpened();
     cover(9).hide();
     EXPECT_EQ(grabbed(), before);
     EXPECT_FALSE(surface().ringShown());
@@ -144,7 +143,7 @@ TEST_F(Keyboard, SpaceAndEnterPressAsTheMouseDoes) {
     key(Qt::Key_Space);
     EXPECT_TRUE(surface().ringShown());
     EXPECT_FALSE(cover(1).visible());
-    EXPECT_EQ(Opened[1], 1);
+    EXPECT_EQ(board().Opened[1], 1);
     // Again on the open cell: it lands on its picture and does nothing.
     key(Qt::Key_Return);
     EXPECT_FALSE(cover(1).visible());

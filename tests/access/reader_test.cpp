@@ -3,7 +3,6 @@
 // the play goes, and the events that tell a reader of each change.
 #include "access_fixture.h"
 
-#include "game/clock.h"
 #include "writers/bmp_writer.h"
 
 #include <QFile>
@@ -25,7 +24,7 @@ class Reader : public AccessFixture {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(writers::writeBmp(image));
         file.close();
-        LoadPictureFile(form().Image(k), QFile::encodeName(path));
+        LoadPictureFile(form().picture(k), QFile::encodeName(path));
     }
     QTemporaryDir dir_;
 };
@@ -48,8 +47,8 @@ TEST_F(Reader, TheWindowTheBoardItsCellsAndTheClock) {
     // A reader reaches the board from the window.
     QAccessibleInterface* found = findNamed(window(), QStringLiteral("Speelveld"));
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found, board());
-    ASSERT_EQ(board()->childCount(), 35);
+    EXPECT_EQ(found, boardAccessible());
+    ASSERT_EQ(boardAccessible()->childCount(), 35);
 
     for (int k = 1; k <= 34; ++k) {
         SCOPED_TRACE(k);
@@ -62,13 +61,13 @@ TEST_F(Reader, TheWindowTheBoardItsCellsAndTheClock) {
         EXPECT_EQ(c->text(QAccessible::Name), name);
         EXPECT_EQ(c->text(QAccessible::Description), "dicht");
         EXPECT_EQ(c->role(), QAccessible::Button);
-        EXPECT_EQ(c->parent(), board());
-        EXPECT_EQ(board()->indexOfChild(c), k - 1);
+        EXPECT_EQ(c->parent(), boardAccessible());
+        EXPECT_EQ(boardAccessible()->indexOfChild(c), k - 1);
         // Asked twice, the same object: a reader's references stay good.
         EXPECT_EQ(cell(k), c);
         const QRect rect = cellRect(k);
         EXPECT_EQ(c->rect(), QRect(form().surface().mapToGlobal(rect.topLeft()), rect.size()));
-        EXPECT_EQ(board()->childAt(c->rect().center().x(), c->rect().center().y()), c);
+        EXPECT_EQ(boardAccessible()->childAt(c->rect().center().x(), c->rect().center().y()), c);
     }
     EXPECT_EQ(cell(9)->text(QAccessible::Name), "Vak 9, rij 2 kolom 2");
     EXPECT_EQ(cell(34)->text(QAccessible::Name), "Vak 34, rij 5 kolom 6");
@@ -78,7 +77,7 @@ TEST_F(Reader, TheWindowTheBoardItsCellsAndTheClock) {
     EXPECT_EQ(clock()->role(), QAccessible::StaticText);
     ASSERT_NE(clock()->textInterface(), nullptr);
     EXPECT_EQ(clock()->textInterface()->text(0, -1), "");
-    EXPECT_EQ(board()->child(35), nullptr);
+    EXPECT_EQ(boardAccessible()->child(35), nullptr);
 }
 
 TEST_F(Reader, CellStatesBeforeAndAfterPresses) {
@@ -88,17 +87,17 @@ TEST_F(Reader, CellStatesBeforeAndAfterPresses) {
     EXPECT_EQ(stateOf(1), "open, plaatje kat.bmp");
     EXPECT_TRUE(cell(1)->state().pressed);
     EXPECT_FALSE(cell(1)->state().checked);
-    EXPECT_EQ(board()->text(QAccessible::Description), "");
+    EXPECT_EQ(boardAccessible()->text(QAccessible::Description), "");
     // A cell without a picture is open all the same.
     pressCell(2);
     EXPECT_EQ(stateOf(2), "open, geen plaatje");
-    EXPECT_EQ(board()->text(QAccessible::Description),
+    EXPECT_EQ(boardAccessible()->text(QAccessible::Description),
               "De beurt is om: druk nog een keer om de vakken om te draaien");
     // The press that ends the turn closes both.
     pressCell(20);
     for (int k : {1, 2, 20})
         EXPECT_EQ(stateOf(k), "dicht") << k;
-    EXPECT_EQ(board()->text(QAccessible::Description), "");
+    EXPECT_EQ(boardAccessible()->text(QAccessible::Description), "");
 
     pressCell(1);
     boxes_.thenMessage([&](const ShownBox&) {
@@ -153,7 +152,7 @@ TEST_F(Reader, EveryChangeIsTold) {
 
 TEST_F(Reader, TheClockReadsTheSecondsAndTellsStartAndEnd) {
     form().Timer1().setInterval(3600 * 1000); // no real tick in the test's time
-    StartClock();
+    board().StartClock();
     auto news = heardAbout("Resterende tijd", QAccessible::DescriptionChanged);
     ASSERT_EQ(news.size(), 1u);
     EXPECT_EQ(news[0].description, "Het spel is begonnen, de tijd loopt");
@@ -168,7 +167,7 @@ TEST_F(Reader, TheClockReadsTheSecondsAndTellsStartAndEnd) {
     EXPECT_EQ(updates[0].text, "119");
 
     // The last second: the clock stops, and says so before the box.
-    TimeLeft = 1;
+    board().TimeLeft = 1;
     boxes_.thenMessage([&](const ShownBox& box) {
         EXPECT_EQ(box.text, "Helaas, de tijd is om");
         EXPECT_EQ(clock()->text(QAccessible::Description),
@@ -186,15 +185,15 @@ TEST_F(Reader, FocusFollowsTheRing) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
     // The board has the keyboard focus once the window is active.
     EXPECT_TRUE(form().surface().hasFocus());
-    EXPECT_EQ(board()->focusChild(), cell(1));
+    EXPECT_EQ(boardAccessible()->focusChild(), cell(1));
     heard().clear();
     QTest::keyClick(&form().surface(), Qt::Key_Right);
-    EXPECT_EQ(board()->focusChild(), cell(2));
+    EXPECT_EQ(boardAccessible()->focusChild(), cell(2));
     EXPECT_TRUE(cell(2)->state().focused);
     EXPECT_FALSE(cell(1)->state().focused);
     EXPECT_EQ(heardAbout("Vak 2, rij 1 kolom 2", QAccessible::Focus).size(), 1u);
     QTest::keyClick(&form().surface(), Qt::Key_End);
-    EXPECT_EQ(board()->focusChild(), cell(34));
+    EXPECT_EQ(boardAccessible()->focusChild(), cell(34));
     EXPECT_EQ(heardAbout("Vak 34, rij 5 kolom 6", QAccessible::Focus).size(), 1u);
 }
 
