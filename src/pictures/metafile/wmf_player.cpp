@@ -9,7 +9,6 @@ namespace {
 
 constexpr std::uint64_t P = 6; // first parameter
 
-// left, top, right, bottom stored as bottom, right, top, left
 QRectF box(const ByteReader& r, std::uint64_t o) {
     return QRectF(QPointF(r.i16(o + 6), r.i16(o + 4)), QPointF(r.i16(o + 2), r.i16(o)));
 }
@@ -112,14 +111,48 @@ bool Player::wmfShapes(unsigned function, const ByteReader& r) {
     return true;
 }
 
+void Player::wmfText(const ByteReader& r, bool ext) {
+    if (!ext) {
+        const std::uint64_t length = std::uint64_t(std::max(0, r.i16(P)));
+        const std::uint64_t padded = (length + 1) / 2 * 2;
+        r.need(P + 2, padded + 4);
+        if (!spend(length))
+            return;
+        const QString s = decodeAnsi(r.data() + P + 2, length, gdi_.state.font.charset);
+        text(yx(r, P + 2 + padded), s, {}, 0, nullptr);
+        return;
+    }
+    const QPointF at = yx(r, P);
+    const std::uint64_t count = std::uint64_t(std::max(0, r.i16(P + 4)));
+    const unsigned options = r.u16(P + 6);
+    std::uint64_t o = P + 8;
+    QRectF rect;
+    // The rectangle is there when the options ask for it.
+    if (options & 6) {
+        // stored as left, top, right, bottom here
+        rect = QRectF(QPointF(r.i16(o), r.i16(o + 2)), QPointF(r.i16(o + 4), r.i16(o + 6)))
+                   .normalized();
+        o += 8;
+    }
+    r.need(o, count);
+    if (!spend(count))
+        return;
+    const QString s = decodeAnsi(r.data() + o, count, gdi_.state.font.charset);
+    std::vector<double> dx;
+    const std::uint64_t dxAt = o + (count + 1) / 2 * 2;
+    if (count && r.has(dxAt, count * 2)) {
+        for (std::uint64_t i = 0; i < count; ++i)
+            dx.push_back(r.i16(dxAt + i * 2));
+    }
+    text(at, s, dx, options, (options & 6) ? &rect : nullptr);
+}
+
 bool Player::wmfTextAndBitmaps(unsigned function, const ByteReader& r) {
     DcState& s = gdi_.state;
     switch (function) {
     case META_TEXTOUT:
-        wmfText(r, false);
-        break;
     case META_EXTTEXTOUT:
-        wmfText(r, true);
+        wmfText(r, function == META_EXTTEXTOUT);
         break;
     case META_PATBLT: { // rop, height, width, y, x
         const std::uint32_t rop = r.u32(P);
@@ -147,6 +180,48 @@ bool Player::wmfTextAndBitmaps(unsigned function, const ByteReader& r) {
         return false;
     }
     return true;
+}
+
+void Player::wmfBlt(unsigned function, const ByteReader& r) {
+    const std::uint32_t rop = r.u32(P);
+    std::uint64_t o = P + 4;
+    if (function == META_STRETCHDIB)
+        o += 2; // colour usage
+    const bool usesPaletteIndices = function == META_STRETCHDIB && r.u16(P + 4) == 1;
+    double srcH, srcW, ySrc, xSrc;
+    if (function == META_DIBBITBLT) {
+        ySrc = r.i16(o), xSrc = r.i16(o + 2);
+        o += 4;
+        srcH = srcW = 0;
+    } else {
+        srcH = r.i16(o), srcW = r.i16(o + 2), ySrc = r.i16(o + 4), xSrc = r.i16(o + 6);
+        o += 8;
+    }
+    // Without a bitmap a reserved word comes first.
+    const bool noBitmap = function != META_STRETCHDIB && r.size() == ((function >> 8) + 3) * 2;
+    if (noBitmap)
+        o += 2;
+    const double destH = r.i16(o), destW = r.i16(o + 2), yDest = r.i16(o + 4), xDest = r.i16(o + 6);
+    o += 8;
+    const QRectF dest(xDest, yDest, destW, destH);
+    if (noBitmap) {
+        if (rop == 0x00000042)
+            fillDeviceRect(dest, Qt::black);
+        else if (rop == 0x00FF0062)
+            fillDeviceRect(dest, Qt::white);
+        return;
+    }
+    if (function == META_DIBBITBLT)
+        srcW = destW, srcH = destH;
+    const ByteReader dib = r.sub(o, r.size() - std::min(r.size(), o));
+    const std::uint64_t bitsAt = dibBitsOffset(dib, usesPaletteIndices);
+    const QImage img = decodeDib(dib.sub(0, bitsAt), dib.sub(bitsAt, dib.size() - bitsAt),
+                                 usesPaletteIndices, pixelsLeft_);
+    if (img.isNull())
+        return;
+    QRectF src(xSrc, ySrc, srcW, srcH);
+    src.moveTop(img.height() - ySrc - srcH);
+    image(img, src, dest, rop);
 }
 
 bool Player::wmfObjects(unsigned function, const ByteReader& r) {
@@ -260,24 +335,19 @@ bool Player::wmfState(unsigned function, const ByteReader& r) {
     case META_OFFSETVIEWPORTORG:
     case META_SCALEVIEWPORTEXT:
         break;
+    // Modes and colours, as the EMF records of the same names set them.
     case META_SETBKMODE:
-        s.bkMode = int(r.u16(P));
-        break;
+        return setDcValue(s, EMR_SETBKMODE, [&] { return r.u16(P); });
     case META_SETPOLYFILLMODE:
-        s.polyFillMode = int(r.u16(P));
-        break;
+        return setDcValue(s, EMR_SETPOLYFILLMODE, [&] { return r.u16(P); });
     case META_SETROP2:
-        s.rop2 = int(r.u16(P));
-        break;
+        return setDcValue(s, EMR_SETROP2, [&] { return r.u16(P); });
     case META_SETTEXTALIGN:
-        s.textAlign = r.u16(P);
-        break;
+        return setDcValue(s, EMR_SETTEXTALIGN, [&] { return r.u16(P); });
     case META_SETTEXTCOLOR:
-        s.textColor = colorFromRef(r.u32(P));
-        break;
+        return setDcValue(s, EMR_SETTEXTCOLOR, [&] { return r.u32(P); });
     case META_SETBKCOLOR:
-        s.bkColor = colorFromRef(r.u32(P));
-        break;
+        return setDcValue(s, EMR_SETBKCOLOR, [&] { return r.u32(P); });
     default:
         return false;
     }
@@ -310,84 +380,6 @@ bool Player::wmfClipping(unsigned function, const ByteReader& r) {
         return false;
     }
     return true;
-}
-
-void Player::wmfText(const ByteReader& r, bool ext) {
-    if (!ext) {
-        const std::uint64_t length = std::uint64_t(std::max(0, r.i16(P)));
-        const std::uint64_t padded = (length + 1) / 2 * 2;
-        r.need(P + 2, padded + 4);
-        if (!spend(length))
-            return;
-        const QString s = decodeAnsi(r.data() + P + 2, length, gdi_.state.font.charset);
-        text(yx(r, P + 2 + padded), s, {}, 0, nullptr);
-        return;
-    }
-    const QPointF at = yx(r, P);
-    const std::uint64_t count = std::uint64_t(std::max(0, r.i16(P + 4)));
-    const unsigned options = r.u16(P + 6);
-    std::uint64_t o = P + 8;
-    QRectF rect;
-    // The rectangle is there when the options ask for it.
-    if (options & 6) {
-        // stored as left, top, right, bottom here
-        rect = QRectF(QPointF(r.i16(o), r.i16(o + 2)), QPointF(r.i16(o + 4), r.i16(o + 6)))
-                   .normalized();
-        o += 8;
-    }
-    r.need(o, count);
-    if (!spend(count))
-        return;
-    const QString s = decodeAnsi(r.data() + o, count, gdi_.state.font.charset);
-    std::vector<double> dx;
-    const std::uint64_t dxAt = o + (count + 1) / 2 * 2;
-    if (count && r.has(dxAt, count * 2)) {
-        for (std::uint64_t i = 0; i < count; ++i)
-            dx.push_back(r.i16(dxAt + i * 2));
-    }
-    text(at, s, dx, options, (options & 6) ? &rect : nullptr);
-}
-
-void Player::wmfBlt(unsigned function, const ByteReader& r) {
-    const std::uint32_t rop = r.u32(P);
-    std::uint64_t o = P + 4;
-    if (function == META_STRETCHDIB)
-        o += 2; // colour usage
-    const bool usesPaletteIndices = function == META_STRETCHDIB && r.u16(P + 4) == 1;
-    double srcH, srcW, ySrc, xSrc;
-    if (function == META_DIBBITBLT) {
-        ySrc = r.i16(o), xSrc = r.i16(o + 2);
-        o += 4;
-        srcH = srcW = 0;
-    } else {
-        srcH = r.i16(o), srcW = r.i16(o + 2), ySrc = r.i16(o + 4), xSrc = r.i16(o + 6);
-        o += 8;
-    }
-    // Without a bitmap a reserved word comes first.
-    const bool noBitmap = function != META_STRETCHDIB && r.size() == ((function >> 8) + 3) * 2;
-    if (noBitmap)
-        o += 2;
-    const double destH = r.i16(o), destW = r.i16(o + 2), yDest = r.i16(o + 4), xDest = r.i16(o + 6);
-    o += 8;
-    const QRectF dest(xDest, yDest, destW, destH);
-    if (noBitmap) {
-        if (rop == 0x00000042)
-            fillDeviceRect(dest, Qt::black);
-        else if (rop == 0x00FF0062)
-            fillDeviceRect(dest, Qt::white);
-        return;
-    }
-    if (function == META_DIBBITBLT)
-        srcW = destW, srcH = destH;
-    const ByteReader dib = r.sub(o, r.size() - std::min(r.size(), o));
-    const std::uint64_t bitsAt = dibBitsOffset(dib, usesPaletteIndices);
-    const QImage img = decodeDib(dib.sub(0, bitsAt), dib.sub(bitsAt, dib.size() - bitsAt),
-                                 usesPaletteIndices, pixelsLeft_);
-    if (img.isNull())
-        return;
-    QRectF src(xSrc, ySrc, srcW, srcH);
-    src.moveTop(img.height() - ySrc - srcH);
-    image(img, src, dest, rop);
 }
 
 } // namespace duovak::metafile
