@@ -435,38 +435,6 @@ bool Player::emfPaths(std::uint32_t type, const ByteReader& r) {
     return true;
 }
 
-namespace {
-
-Pen makePen(int style, double width, std::uint32_t color) {
-    Pen p;
-    p.style = style;
-    p.width = width;
-    p.color = colorFromRef(color);
-    switch (style & 0xF00) {
-    case 0x100:
-        p.cap = Qt::SquareCap;
-        break;
-    case 0x200:
-        p.cap = Qt::FlatCap;
-        break;
-    default:
-        p.cap = Qt::RoundCap;
-    }
-    switch (style & 0xF000) {
-    case 0x1000:
-        p.join = Qt::BevelJoin;
-        break;
-    case 0x2000:
-        p.join = Qt::MiterJoin;
-        break;
-    default:
-        p.join = Qt::RoundJoin;
-    }
-    return p;
-}
-
-} // namespace
-
 bool Player::emfObjects(std::uint32_t type, const ByteReader& r) {
     switch (type) {
     case EMR_SELECTOBJECT:
@@ -568,18 +536,13 @@ bool Player::emfState(std::uint32_t type, const ByteReader& r) {
             s.mapMode = int(r.u32(8));
         break;
     case EMR_SETWINDOWEXTEX:
-        if (r.i32(8) != 0 && r.i32(12) != 0)
-            s.windowExt = point(r, 8);
-        break;
-    case EMR_SETWINDOWORGEX:
-        s.windowOrg = point(r, 8);
-        break;
     case EMR_SETVIEWPORTEXTEX:
         if (r.i32(8) != 0 && r.i32(12) != 0)
-            s.viewportExt = point(r, 8);
+            (type == EMR_SETWINDOWEXTEX ? s.windowExt : s.viewportExt) = point(r, 8);
         break;
+    case EMR_SETWINDOWORGEX:
     case EMR_SETVIEWPORTORGEX:
-        s.viewportOrg = point(r, 8);
+        (type == EMR_SETWINDOWORGEX ? s.windowOrg : s.viewportOrg) = point(r, 8);
         break;
     case EMR_SCALEVIEWPORTEXTEX:
     case EMR_SCALEWINDOWEXTEX: {

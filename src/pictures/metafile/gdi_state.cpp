@@ -12,6 +12,22 @@ QColor colorFromRef(std::uint32_t ref) {
     return QColor(int(ref & 0xFF), int(ref >> 8 & 0xFF), int(ref >> 16 & 0xFF));
 }
 
+Pen makePen(int style, double width, std::uint32_t color) {
+    // PS_ENDCAP_ROUND, _SQUARE, _FLAT and PS_JOIN_ROUND, _BEVEL, _MITER; other
+    // values are round.
+    static constexpr Qt::PenCapStyle Caps[] = {Qt::RoundCap, Qt::SquareCap, Qt::FlatCap};
+    static constexpr Qt::PenJoinStyle Joins[] = {Qt::RoundJoin, Qt::BevelJoin, Qt::MiterJoin};
+    const int cap = (style & 0xF00) >> 8;
+    const int join = (style & 0xF000) >> 12;
+    Pen p;
+    p.style = style;
+    p.width = width;
+    p.color = colorFromRef(color);
+    p.cap = cap < 3 ? Caps[cap] : Qt::RoundCap;
+    p.join = join < 3 ? Joins[join] : Qt::RoundJoin;
+    return p;
+}
+
 bool setDcValue(DcState& state, std::uint32_t emfType,
                 const std::function<std::uint32_t()>& value) {
     switch (emfType) {

@@ -82,6 +82,9 @@ struct DcState {
     QPointF position;  // current position, logical
 };
 
+// A pen of a PS_ style with its end cap and join bits.
+Pen makePen(int style, double width, std::uint32_t color);
+
 // The records of both formats that set one mode or colour of the DC, named
 // by their EMF type: sets it to what `value` reads from the record and
 // returns true, or returns false, reading nothing, for a record of another

@@ -54,6 +54,8 @@ class Player {
     void emfGradient(const ByteReader& r);
     void wmfText(const ByteReader& r, bool ext);
     void wmfBlt(unsigned function, const ByteReader& r);
+    Font wmfFont(const ByteReader& r);
+    Brush wmfPatternBrush(const ByteReader& r);
 
     // metafile_player.cpp: shapes in logical units
     bool spend(std::uint64_t units);

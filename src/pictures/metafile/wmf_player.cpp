@@ -224,22 +224,69 @@ void Player::wmfBlt(unsigned function, const ByteReader& r) {
     image(img, src, dest, rop);
 }
 
-bool Player::wmfObjects(unsigned function, const ByteReader& r) {
+bool Player::wmfClipping(unsigned function, const ByteReader& r) {
+    DcState& s = gdi_.state;
     switch (function) {
-    case META_CREATEPENINDIRECT: {
-        Pen p;
-        p.style = int(r.u16(P));
-        p.width = r.i16(P + 2);
-        p.color = colorFromRef(r.u32(P + 6));
-        p.cap = (p.style & 0xF00) == 0x100   ? Qt::SquareCap
-                : (p.style & 0xF00) == 0x200 ? Qt::FlatCap
-                                             : Qt::RoundCap;
-        p.join = (p.style & 0xF000) == 0x1000   ? Qt::BevelJoin
-                 : (p.style & 0xF000) == 0x2000 ? Qt::MiterJoin
-                                                : Qt::RoundJoin;
-        gdi_.addObject(p);
+    case META_INTERSECTCLIPRECT:
+    case META_EXCLUDECLIPRECT: {
+        QPainterPath p;
+        p.addRect(box(r, P).normalized());
+        intersectClip(gdi_.logicalToDevice().map(p), function == META_EXCLUDECLIPRECT);
         break;
     }
+    case META_SELECTCLIPREGION: // only "no region" is acted on
+        if (r.u16(P) == 0 || !gdi_.object(r.u16(P))) {
+            s.clipped = false;
+            s.clip = QPainterPath();
+        }
+        break;
+    case META_OFFSETCLIPRGN:
+        if (s.clipped) {
+            const QTransform t = gdi_.logicalToDevice();
+            s.clip.translate(t.map(yx(r, P)) - t.map(QPointF(0, 0)));
+        }
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+Brush Player::wmfPatternBrush(const ByteReader& r) {
+    Brush b;
+    b.style = BS_DIBPATTERNPT;
+    const ByteReader dib = r.sub(P + 4, r.size() - std::min<std::uint64_t>(r.size(), P + 4));
+    const bool paletteIndices = r.u16(P + 2) == 1;
+    const std::uint64_t bitsAt = dibBitsOffset(dib, paletteIndices);
+    b.pattern = decodeDib(dib.sub(0, bitsAt), dib.sub(bitsAt, dib.size() - bitsAt), paletteIndices,
+                          pixelsLeft_);
+    return b;
+}
+
+Font Player::wmfFont(const ByteReader& r) {
+    Font f;
+    f.height = r.i16(P);
+    f.width = r.i16(P + 2);
+    f.escapement = r.i16(P + 4);
+    f.weight = r.i16(P + 8);
+    f.italic = r.u8(P + 10);
+    f.underline = r.u8(P + 11);
+    f.strikeOut = r.u8(P + 12);
+    f.charset = int(r.u8(P + 13));
+    f.pitchAndFamily = int(r.u8(P + 17));
+    std::uint64_t n = 0;
+    while (n < 32 && r.has(P + 18 + n, 1) && r.u8(P + 18 + n))
+        ++n;
+    if (n)
+        f.face = decodeAnsi(r.data() + P + 18, n, 0);
+    return f;
+}
+
+bool Player::wmfObjects(unsigned function, const ByteReader& r) {
+    switch (function) {
+    case META_CREATEPENINDIRECT:
+        gdi_.addObject(makePen(int(r.u16(P)), r.i16(P + 2), r.u32(P + 6)));
+        break;
     case META_CREATEBRUSHINDIRECT: {
         Brush b;
         b.style = int(r.u16(P));
@@ -250,37 +297,13 @@ bool Player::wmfObjects(unsigned function, const ByteReader& r) {
         gdi_.addObject(b);
         break;
     }
-    case META_CREATEFONTINDIRECT: {
-        Font f;
-        f.height = r.i16(P);
-        f.width = r.i16(P + 2);
-        f.escapement = r.i16(P + 4);
-        f.weight = r.i16(P + 8);
-        f.italic = r.u8(P + 10);
-        f.underline = r.u8(P + 11);
-        f.strikeOut = r.u8(P + 12);
-        f.charset = int(r.u8(P + 13));
-        f.pitchAndFamily = int(r.u8(P + 17));
-        std::uint64_t n = 0;
-        while (n < 32 && r.has(P + 18 + n, 1) && r.u8(P + 18 + n))
-            ++n;
-        if (n)
-            f.face = decodeAnsi(r.data() + P + 18, n, 0);
-        gdi_.addObject(f);
+    case META_CREATEFONTINDIRECT:
+        gdi_.addObject(wmfFont(r));
         break;
-    }
-    case META_DIBCREATEPATTERNBRUSH: {
-        Brush b;
-        b.style = BS_DIBPATTERNPT;
-        const ByteReader dib = r.sub(P + 4, r.size() - std::min<std::uint64_t>(r.size(), P + 4));
-        const bool paletteIndices = r.u16(P + 2) == 1;
-        const std::uint64_t bitsAt = dibBitsOffset(dib, paletteIndices);
-        b.pattern = decodeDib(dib.sub(0, bitsAt), dib.sub(bitsAt, dib.size() - bitsAt),
-                              paletteIndices, pixelsLeft_);
-        gdi_.addObject(b);
+    case META_DIBCREATEPATTERNBRUSH:
+        gdi_.addObject(wmfPatternBrush(r));
         break;
-    }
-    case META_CREATEPATTERNBRUSH: // CREATEPATTERNBRUSH (device-dependent bitmap): a grey brush
+    case META_CREATEPATTERNBRUSH: // a device-dependent bitmap: a grey brush
         gdi_.addObject(Brush{BS_SOLID, QColor(128, 128, 128), 0, {}});
         break;
     case META_CREATEPALETTE:
@@ -304,12 +327,6 @@ bool Player::wmfObjects(unsigned function, const ByteReader& r) {
 bool Player::wmfState(unsigned function, const ByteReader& r) {
     DcState& s = gdi_.state;
     switch (function) {
-    case META_SAVEDC:
-        gdi_.save();
-        break;
-    case META_RESTOREDC:
-        gdi_.restore(r.i16(P));
-        break;
     case META_SETMAPMODE:
         if (r.u16(P) >= MM_TEXT && r.u16(P) <= MM_ANISOTROPIC)
             s.mapMode = int(r.u16(P));
@@ -320,6 +337,12 @@ bool Player::wmfState(unsigned function, const ByteReader& r) {
     case META_SETWINDOWEXT:
         if (r.i16(P) != 0 && r.i16(P + 2) != 0)
             s.windowExt = yx(r, P);
+        break;
+    case META_SAVEDC:
+        gdi_.save();
+        break;
+    case META_RESTOREDC:
+        gdi_.restore(r.i16(P));
         break;
     case META_OFFSETWINDOWORG:
         s.windowOrg += yx(r, P);
@@ -345,37 +368,9 @@ bool Player::wmfState(unsigned function, const ByteReader& r) {
     case META_SETTEXTALIGN:
         return setDcValue(s, EMR_SETTEXTALIGN, [&] { return r.u16(P); });
     case META_SETTEXTCOLOR:
-        return setDcValue(s, EMR_SETTEXTCOLOR, [&] { return r.u32(P); });
     case META_SETBKCOLOR:
-        return setDcValue(s, EMR_SETBKCOLOR, [&] { return r.u32(P); });
-    default:
-        return false;
-    }
-    return true;
-}
-
-bool Player::wmfClipping(unsigned function, const ByteReader& r) {
-    DcState& s = gdi_.state;
-    switch (function) {
-    case META_INTERSECTCLIPRECT:
-    case META_EXCLUDECLIPRECT: {
-        QPainterPath p;
-        p.addRect(box(r, P).normalized());
-        intersectClip(gdi_.logicalToDevice().map(p), function == META_EXCLUDECLIPRECT);
-        break;
-    }
-    case META_SELECTCLIPREGION: // only "no region" is acted on
-        if (r.u16(P) == 0 || !gdi_.object(r.u16(P))) {
-            s.clipped = false;
-            s.clip = QPainterPath();
-        }
-        break;
-    case META_OFFSETCLIPRGN:
-        if (s.clipped) {
-            const QTransform t = gdi_.logicalToDevice();
-            s.clip.translate(t.map(yx(r, P)) - t.map(QPointF(0, 0)));
-        }
-        break;
+        return setDcValue(s, function == META_SETTEXTCOLOR ? EMR_SETTEXTCOLOR : EMR_SETBKCOLOR,
+                          [&] { return r.u32(P); });
     default:
         return false;
     }
