@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "app/assets.h"
+#include "app/outer_frame.h"
 #include "app/picture_dialog.h"
 #include "app/texts.h"
 #include "controls/access_keys.h"
@@ -207,25 +208,12 @@ void TForm1::closeEvent(QCloseEvent* event) {
 
 void TForm1::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    // The stored place and size are those of the outer frame, title and menu
+    // bars included; they are set once, and then the window is the player's.
     if (placed_)
         return;
     placed_ = true;
-    move(OuterPosition);
-    fitOuterSize();
-}
-
-void TForm1::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
-    // A window manager tells the frame's size only after the window is shown.
-    if (placed_ && !framed_ && frameGeometry().size() != size())
-        fitOuterSize();
-}
-
-void TForm1::fitOuterSize() {
-    // The stored size is that of the outer frame, title and menu bars included.
-    const QSize frame = frameGeometry().size() - size();
-    framed_ = !frame.isNull();
-    resize(OuterSize - frame);
+    placeOuterFrameOnce(*this, QRect(OuterPosition, OuterSize));
 }
 
 } // namespace duovak

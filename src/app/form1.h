@@ -56,7 +56,6 @@ class TForm1 : public QMainWindow, public BoardForm {
   protected:
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
   private:
     void createControls();
@@ -74,9 +73,7 @@ class TForm1 : public QMainWindow, public BoardForm {
     std::array<std::unique_ptr<PictureDialog>, 17> dialogs_;
     QScrollArea* scrollArea_ = nullptr;
     BoardSurface* surface_ = nullptr;
-    void fitOuterSize();
     bool placed_ = false;
-    bool framed_ = false;
 };
 
 // The cell rectangle of cell k (1..35; 35 is the clock slot).

@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# The board window under a window manager (openbox): its outer frame, title
+# and menu bars included, starts at 947 x 697 at (204, 92); maximising,
+# restoring, dragging, moving and resizing then work from the first time
+# and nothing puts the stored size back. At twice the density the window
+# lies inside a screen that is too small for it.
+source "$(dirname "$0")/lib.sh"
+
+screen_w=1280 screen_h=1024
+start_xvfb ${screen_w}x${screen_h}x24
+start_openbox
+start_duovak
+
+expect_box 1 "duovak" "Klik op Start om plaatjes te (laten) kiezen, en het spel kan beginnen! Succes!"
+press_key Return
+win=$(board_window)
+stored="204 92 947 697"
+wait_outer "$win" "$stored" 10 "the outer frame at start"
+read -r _ _ ww wh < <(window_geometry "$win")
+echo "at start: outer frame $(outer_geometry "$win"), client area ${ww}x$wh"
+((ww < 947 && wh < 697)) || fail "the window manager drew no frame (client area ${ww}x$wh)"
+
+maximised() { xprop -id "$win" _NET_WM_STATE | grep -q _NET_WM_STATE_MAXIMIZED_HORZ; }
+# A double click on the title bar, which openbox takes as maximise/restore.
+title_double_click() {
+    local x y w h
+    read -r x y w h < <(outer_geometry "$win")
+    xdotool mousemove $((x + w / 2)) $((y + 8)) click --repeat 2 --delay 60 1
+}
+
+# The first maximise, by the title bar, fills the screen; restoring gives
+# back the frame as it was.
+title_double_click
+wait_outer "$win" "0 0 $screen_w $screen_h" 10 "the first maximise (title-bar double click)"
+maximised || fail "the window is not maximised after the first title-bar double click"
+title_double_click
+wait_outer "$win" "$stored" 10 "restored after the title-bar maximise"
+
+# The same by the window manager's maximise command (the maximise button).
+wmctrl -i -r "$win" -b add,maximized_vert,maximized_horz
+wait_outer "$win" "0 0 $screen_w $screen_h" 10 "maximised by the window manager"
+wmctrl -i -r "$win" -b remove,maximized_vert,maximized_horz
+wait_outer "$win" "$stored" 10 "restored by the window manager"
+
+# The first drag of the title bar moves the window and keeps its size.
+read -r x y w h < <(outer_geometry "$win")
+xdotool mousemove $((x + w / 2)) $((y + 8)) mousedown 1
+for step in 1 2 3 4 5; do
+    xdotool mousemove $((x + w / 2 + 30 * step)) $((y + 8 + 20 * step))
+    sleep 0.05
+done
+xdotool mouseup 1
+wait_outer "$win" "354 192 947 697" 10 "after dragging the title bar by (150, 100)"
+
+# A move by the window manager keeps the size too; a resize stays as made,
+# also over a later move.
+wmctrl -i -r "$win" -e 0,60,40,-1,-1
+wait_outer "$win" "60 40 947 697" 10 "after a move to (60, 40)"
+read -r _ _ ww wh < <(window_geometry "$win")
+wmctrl -i -r "$win" -e 0,-1,-1,600,400
+read -r x y _ _ < <(outer_geometry "$win")
+wait_outer "$win" "60 40 $((600 + 947 - ww)) $((400 + 697 - wh))" 10 "after a resize of the client area to 600 x 400"
+wmctrl -i -r "$win" -e 0,100,80,-1,-1
+wait_outer "$win" "100 80 $((600 + 947 - ww)) $((400 + 697 - wh))" 10 "after moving the resized window"
+
+xdotool windowfocus --sync "$win"
+xdotool key --clearmodifiers alt+e
+expect_box 2 "Confirm" "Weet je zeker dat je wilt stoppen?"
+press_key Return
+wait_exit 10
+
+# Twice the density on the same screen: the stored frame (1894 x 1394 screen
+# pixels) does not fit, so the window is placed and sized to fit it; the
+# scroll bars reach the rest of the board.
+: >"$E2E_LOG"
+QT_SCALE_FACTOR=2 start_duovak
+wait_box 1 >/dev/null
+press_key Return
+win=$(board_window)
+deadline=$((SECONDS + 10))
+while :; do
+    read -r x y w h < <(outer_geometry "$win")
+    # Fitted to the screen, give or take the frame's rounding to whole
+    # pixels at twice the density.
+    if ((x >= 0 && y >= 0 && x + w <= screen_w && y + h <= screen_h &&
+        w >= screen_w - 4 && h >= screen_h - 4)); then
+        break
+    fi
+    ((SECONDS < deadline)) || fail "at twice the density the outer frame is $x $y $w $h, not inside the ${screen_w}x$screen_h screen"
+done
+echo "at twice the density: outer frame $x $y $w $h"
+xdotool windowfocus --sync "$win"
+xdotool key --clearmodifiers alt+e
+expect_box 2 "Confirm" "Weet je zeker dat je wilt stoppen?"
+press_key Return
+wait_exit 10
+echo "window manager end-to-end: passed"
