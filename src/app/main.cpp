@@ -1,4 +1,5 @@
 #include "app/assets.h"
+#include "app/command_line.h"
 #include "app/form1.h"
 #include "app/program_title.h"
 #include "controls/boxes.h"
@@ -7,11 +8,23 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv) {
     using namespace duovak;
+    // Answered before the application object exists, which needs a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const CommandLine line = readCommandLine(arguments);
+        line.action == CommandLine::Action::Answer) {
+        std::fputs(line.text.toLocal8Bit().constData(), line.status == 0 ? stdout : stderr);
+        return line.status;
+    }
+
     QApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(programVersion());
     reportDrawErrorsThroughDispatch();
     setProgramTitle(programTitleFrom(QCoreApplication::applicationFilePath()));
     // The board window has no caption of its own; where a desktop shows a
