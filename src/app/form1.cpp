@@ -63,6 +63,10 @@ TForm1::TForm1() {
     setCentralWidget(scrollArea_);
     setColor(palette().color(QPalette::Button));
 
+    // The stored place and size are those of the outer frame, title and menu
+    // bars included; they are set once, and then the window is the player's.
+    placeOuterFrameOnce(*this, QRect(OuterPosition, OuterSize));
+
     timer1_.setOnTimer(Timer1Timer);
     dispatch([this] { loadBackground(); });
     dispatch([this] { FormCreate(); });
@@ -204,16 +208,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // No close check: closing ends the program at once.
     event->accept();
     QCoreApplication::quit();
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    // The stored place and size are those of the outer frame, title and menu
-    // bars included; they are set once, and then the window is the player's.
-    if (placed_)
-        return;
-    placed_ = true;
-    placeOuterFrameOnce(*this, QRect(OuterPosition, OuterSize));
 }
 
 } // namespace duovak

@@ -55,7 +55,6 @@ class TForm1 : public QMainWindow, public BoardForm {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
 
   private:
     void createControls();
@@ -73,7 +72,6 @@ class TForm1 : public QMainWindow, public BoardForm {
     std::array<std::unique_ptr<PictureDialog>, 17> dialogs_;
     QScrollArea* scrollArea_ = nullptr;
     BoardSurface* surface_ = nullptr;
-    bool placed_ = false;
 };
 
 // The cell rectangle of cell k (1..35; 35 is the clock slot).

@@ -22,53 +22,74 @@ QRect availableArea(const QWidget& window) {
 // The frame the window manager put around the client area; none before the
 // window is framed or without a window manager.
 QMargins frameMargins(const QWidget& window) {
-    const QRect frame = window.frameGeometry();
-    const QRect client = window.geometry();
-    return {client.left() - frame.left(), client.top() - frame.top(),
-            frame.right() - client.right(), frame.bottom() - client.bottom()};
+    const QWindow* handle = window.windowHandle();
+    return handle ? handle->frameMargins() : QMargins();
 }
 
 void place(QWidget& window, const QRect& stored) {
     const QRect outer = fitOuterFrame(stored, availableArea(window));
     const QMargins frame = frameMargins(window);
     window.resize(outer.size().shrunkBy(frame));
-    // The frame's corner, not the client area's: the window manager keeps
-    // the frame there whatever size it turns out to have.
+    // Where the client area goes inside the frame. Asking for the frame's
+    // corner instead would leave the translation to Qt, which makes it only
+    // with a frame it has already been told of.
+    const QPoint client = outer.topLeft() + QPoint(frame.left(), frame.top());
     if (QWindow* handle = window.windowHandle())
-        handle->setFramePosition(outer.topLeft());
+        handle->setPosition(client);
     else
-        window.move(outer.topLeft());
+        window.move(client);
 }
 
-// Waits for the first expose of the window, then places the frame again
-// with the frame now known, and goes away.
-class FirstExpose : public QObject {
+// From the first expose on, waits for the window manager's frame to be
+// known, places the frame once with it, and goes away. Qt learns the frame
+// from the window manager's property without telling the window, so it is
+// looked at every few milliseconds; without a window manager it never comes,
+// and the first guess stays.
+class FirstFrame : public QObject {
   public:
-    FirstExpose(QWidget& window, const QRect& stored)
+    FirstFrame(QWidget& window, const QRect& stored)
         : QObject(&window), window_(&window), stored_(stored) {
-        window.windowHandle()->installEventFilter(this);
+        window.installEventFilter(this);
+        poll_.setInterval(PollMilliseconds);
+        connect(&poll_, &QTimer::timeout, this, &FirstFrame::check);
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::Expose && window_ && window_->windowHandle() == watched &&
-            window_->windowHandle()->isExposed()) {
+        if (!window_)
+            return false;
+        if (watched == window_ && event->type() == QEvent::Show && window_->windowHandle()) {
+            window_->removeEventFilter(this);
+            window_->windowHandle()->installEventFilter(this);
+        } else if (watched == window_->windowHandle() && event->type() == QEvent::Expose &&
+                   window_->windowHandle()->isExposed()) {
             watched->removeEventFilter(this);
-            // After the expose has been handled, so the window's frame
-            // geometry has caught up with the window manager's frame.
-            QTimer::singleShot(0, this, [this] {
-                if (window_ &&
-                    !(window_->windowState() &
-                      (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
-                    place(*window_, stored_);
-                deleteLater();
-            });
+            // After the expose has been handled.
+            QTimer::singleShot(0, this, &FirstFrame::check);
+            poll_.start();
         }
         return false;
     }
 
   private:
+    static constexpr int PollMilliseconds = 20;
+    static constexpr int GiveUpAfter = 10000 / PollMilliseconds;
+
+    void check() {
+        const bool takenOver =
+            !window_ || window_->windowState() &
+                            (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized);
+        if (!takenOver && frameMargins(*window_).isNull() && ++checks_ < GiveUpAfter)
+            return;
+        poll_.stop();
+        if (!takenOver && !frameMargins(*window_).isNull())
+            place(*window_, stored_);
+        deleteLater();
+    }
+
     QPointer<QWidget> window_;
     QRect stored_;
+    QTimer poll_;
+    int checks_ = 0;
 };
 
 } // namespace
@@ -84,8 +105,7 @@ QRect fitOuterFrame(const QRect& stored, const QRect& available) {
 
 void placeOuterFrameOnce(QWidget& window, const QRect& stored) {
     place(window, stored);
-    if (window.windowHandle())
-        new FirstExpose(window, stored);
+    new FirstFrame(window, stored);
 }
 
 } // namespace duovak

@@ -12,10 +12,10 @@ namespace duovak {
 QRect fitOuterFrame(const QRect& stored, const QRect& available);
 
 // Puts the outer frame of the top-level `window` (title and menu bars
-// included) at `stored`, fitted to the window's screen. Call it when the
+// included) at `stored`, fitted to the window's screen. Call it before the
 // window is first shown: the first guess, made before the window manager has
-// framed the window, is corrected once at the first expose, when the frame
-// is known. Nothing is touched after that, so maximising, moving and
+// framed the window, is corrected once when the frame is known, just after
+// the first expose. Nothing is touched after that, so maximising, moving and
 // resizing are left to the window manager.
 void placeOuterFrameOnce(QWidget& window, const QRect& stored);
 

@@ -53,14 +53,13 @@ xdotool mouseup 1
 wait_outer "$win" "354 192 947 697" 10 "after dragging the title bar by (150, 100)"
 
 # A move by the window manager keeps the size too; a resize stays as made,
-# also over a later move.
-wmctrl -i -r "$win" -e 0,60,40,-1,-1
+# also over a later move. (Gravity 1: the position is the frame's corner.)
+wmctrl -i -r "$win" -e 1,60,40,-1,-1
 wait_outer "$win" "60 40 947 697" 10 "after a move to (60, 40)"
 read -r _ _ ww wh < <(window_geometry "$win")
-wmctrl -i -r "$win" -e 0,-1,-1,600,400
-read -r x y _ _ < <(outer_geometry "$win")
+wmctrl -i -r "$win" -e 1,-1,-1,600,400
 wait_outer "$win" "60 40 $((600 + 947 - ww)) $((400 + 697 - wh))" 10 "after a resize of the client area to 600 x 400"
-wmctrl -i -r "$win" -e 0,100,80,-1,-1
+wmctrl -i -r "$win" -e 1,100,80,-1,-1
 wait_outer "$win" "100 80 $((600 + 947 - ww)) $((400 + 697 - wh))" 10 "after moving the resized window"
 
 xdotool windowfocus --sync "$win"
@@ -87,8 +86,10 @@ while :; do
         break
     fi
     ((SECONDS < deadline)) || fail "at twice the density the outer frame is $x $y $w $h, not inside the ${screen_w}x$screen_h screen"
+    sleep 0.1
 done
 echo "at twice the density: outer frame $x $y $w $h"
+
 xdotool windowfocus --sync "$win"
 xdotool key --clearmodifiers alt+e
 expect_box 2 "Confirm" "Weet je zeker dat je wilt stoppen?"
