@@ -1,6 +1,7 @@
 #include "app/form1.h"
 
 #include "app/assets.h"
+#include "app/background.h"
 #include "app/outer_frame.h"
 #include "app/picture_dialog.h"
 #include "app/texts.h"
@@ -20,6 +21,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 
 namespace duovak {
@@ -173,7 +175,7 @@ QAction* TForm1::menuItem(const QString& name) const {
 }
 
 void TForm1::loadBackground() {
-    LoadPictureFile(Image(35), QFile::encodeName(assetPath(QStringLiteral("background.jpg"))));
+    Image(35).setPicture(duovak::loadBackground(screen()->devicePixelRatio()));
 }
 
 QColor TForm1::color() const {

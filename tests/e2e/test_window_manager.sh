@@ -90,6 +90,37 @@ while :; do
 done
 echo "at twice the density: outer frame $x $y $w $h"
 
+# The board shows the background drawn at twice the resolution, pixel for
+# pixel, not the ordinary one enlarged. Board point (0, 0) is found as at
+# the ordinary density: the first cover's border at board x = 99, less 88,
+# both doubled.
+shot=$E2E_WORK/board2x.png
+assets=$DUOVAK_BUILD_DIR/share/duovak/assets
+convert "$assets/background@2x.jpg" -crop 160x120+8+8 +repage "$E2E_WORK/sharp.png"
+convert "$assets/background.jpg" -crop 80x60+4+4 +repage -filter point -resize 200% "$E2E_WORK/blocky.png"
+distance() { { compare -metric RMSE "$@" null: 2>&1 || true; } | sed -n 's/^[^(]*(\([0-9.e-]*\)).*/\1/p'; }
+# Polled: the background is decoded off the user-interface thread.
+deadline=$((SECONDS + 10))
+while :; do
+    screenshot "$shot"
+    read -r cx cy _ _ < <(window_geometry "$win")
+    column=$(convert "$shot" -crop "1x400+$((cx + 2 * 99))+$cy" +repage -depth 8 txt:- |
+        awk -F'[,: ]+' 'NR>1 && !found && $0 ~ /#C0DCC0/ {print $2; found=1}')
+    sharp="" blocky=""
+    if [[ -n $column ]]; then
+        by=$((cy + column - 2 * 88))
+        convert "$shot" -crop "160x120+$((cx + 8))+$((by + 8))" +repage "$E2E_WORK/shown.png"
+        sharp=$(distance "$E2E_WORK/sharp.png" "$E2E_WORK/shown.png")
+        blocky=$(distance "$E2E_WORK/blocky.png" "$E2E_WORK/shown.png")
+        awk -v d="${sharp:-1}" 'BEGIN { exit !(d < 0.02) }' && break
+    fi
+    ((SECONDS < deadline)) ||
+        fail "the board does not show the 2x background (cover row ${column:-none}, distance ${sharp:-none})"
+    sleep 0.2
+done
+echo "background at twice the density: distance $sharp to the 2x picture, $blocky to the enlarged 1x one"
+awk -v d="${blocky:-0}" 'BEGIN { exit !(d > 0.03) }' ||
+    fail "the 2x background is too close to the enlarged 1x one for this check"
 xdotool windowfocus --sync "$win"
 xdotool key --clearmodifiers alt+e
 expect_box 2 "Confirm" "Weet je zeker dat je wilt stoppen?"
