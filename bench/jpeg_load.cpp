@@ -4,17 +4,17 @@
 // the empty board, and ratios against bare libjpeg on the same files.
 //
 //   bench_jpeg_load [--mp 12|48] [--threads N] [--dir CACHE]
-#include "controls/picture_control.h"
 #include "pictures/decode_queue.h"
+#include "pictures/fitting.h"
 #include "pictures/jpeg/jpeg_picture.h"
 #include "pictures/load_picture_file.h"
 #include "pictures/picture_formats.h"
 #include "writers/jpeg_writer.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <chrono>
@@ -35,6 +35,26 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int Cells = 34;
+
+// A board cell as the program's picture control holds its picture: fitted
+// from the top-left corner, and told the drawn size as soon as it has it.
+class Cell {
+  public:
+    explicit Cell(QRect rect) : rect_(rect) {}
+    const Picture* picture() const { return picture_.get(); }
+    QRect pictureRect() const {
+        return {QPoint(0, 0), fitPicture(picture_->naturalSize(), rect_.size())};
+    }
+    void setPicture(std::shared_ptr<Picture> picture) {
+        picture_ = std::move(picture);
+        picture_->prepare(pictureRect().size());
+    }
+    void paint(QPainter& painter) const { picture_->draw(painter, pictureRect()); }
+
+  private:
+    QRect rect_;
+    std::shared_ptr<Picture> picture_;
+};
 
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
@@ -207,16 +227,14 @@ int main(int argc, char** argv) {
         paths.push_back(dir + QStringLiteral("/photo-%1.jpg").arg(i + 1, 2, 10, QLatin1Char('0')));
     ensurePhotos(paths, size);
 
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     DecodeQueue::instance().setThreadCount(threads);
 
     // The empty board's cells, where the board has them.
-    std::vector<std::unique_ptr<PictureControl>> cells;
+    std::vector<std::unique_ptr<Cell>> cells;
     for (int k = 1; k <= Cells; ++k)
-        cells.push_back(std::make_unique<PictureControl>(
-            QStringLiteral("Image%1").arg(k),
-            QRect(96 + 104 * ((k - 1) % 7), 88 + 104 * ((k - 1) / 7), 97, 97),
-            PictureControl::Placement::Fit));
+        cells.push_back(std::make_unique<Cell>(
+            QRect(96 + 104 * ((k - 1) % 7), 88 + 104 * ((k - 1) / 7), 97, 97)));
 
     // Warm the page cache, and time reading the bytes alone.
     qint64 totalBytes = 0;
@@ -244,7 +262,7 @@ int main(int argc, char** argv) {
     {
         const DecodeHold hold; // as the listed start holds them
         for (int k = 0; k < Cells; ++k)
-            LoadPictureFile(*cells[size_t(k)], names[size_t(k)]);
+            cells[size_t(k)]->setPicture(loadPicture(names[size_t(k)]));
         loadMs = ms(Clock::now() - start);
     }
     for (const auto& cell : cells) {

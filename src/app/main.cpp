@@ -4,7 +4,6 @@
 #include "app/program_title.h"
 #include "controls/boxes.h"
 #include "controls/dispatch.h"
-#include "game/starts/listed_start.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -38,11 +37,10 @@ int main(int argc, char** argv) {
     }
 
     // Creating the window runs FormCreate, which shows the greeting first.
-    auto form = std::make_unique<TForm1>();
+    auto form = std::make_unique<TForm1>(boxes());
     form->show();
     const int status = QApplication::exec();
+    // The window owns the game with its picture names; all goes with it.
     form.reset();
-    for (auto& name : PictureNames)
-        name.clear();
     return status;
 }

@@ -1,8 +1,8 @@
 #include "app/picture_preview.h"
 
-#include "controls/fitting.h"
 #include "controls/picture_control.h"
 #include "pictures/draw_reports.h"
+#include "pictures/fitting.h"
 #include "pictures/load_picture_file.h"
 
 #include <QFile>

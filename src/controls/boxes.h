@@ -1,24 +1,8 @@
 #pragma once
 
-#include <QString>
+#include "core/boxes.h"
 
 namespace duovak {
-
-// The three modal boxes through which the program speaks. Each call returns
-// when the box is closed; the event loop (and so the clock) runs meanwhile.
-class Boxes {
-  public:
-    enum class Answer { Yes, No, None };
-
-    virtual ~Boxes() = default;
-    // Plain message box: caption the program title, one OK button.
-    virtual void message(const QString& text) = 0;
-    // Confirmation box: caption "Confirm", question icon, "&Yes" and "&No".
-    virtual Answer confirm(const QString& text) = 0;
-    // Error box: caption the program title, error icon, OK. The text already
-    // carries its full stop.
-    virtual void error(const QString& text) = 0;
-};
 
 // The boxes in use: the real Qt boxes unless a test has swapped them.
 Boxes& boxes();

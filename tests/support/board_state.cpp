@@ -1,21 +1,35 @@
 #include "support/board_state.h"
 
+#include "app/form1.h"
 #include "game/board.h"
-#include "game/board_form.h"
 
 namespace duovak::testing {
 
-BoardState boardState() {
+BoardState boardState(const Board& board) {
     BoardState state;
     for (int k = 1; k <= CellCount; ++k) {
-        if (!Form1->Shape(k).visible())
+        if (!board.cover(k).visible())
             state.hiddenCovers.insert(k);
-        if (Form1->Shape(markerOf(k)).visible())
+        if (board.marker(k).visible())
             state.shownMarkers.insert(k);
-        if (Opened[k] != 0)
+        if (board.Opened[size_t(k)] != 0)
             state.opened.insert(k);
     }
-    state.overlay = Form1->Shape(69).visible();
+    state.overlay = board.overlay().visible();
+    return state;
+}
+
+BoardState boardState(TForm1& form) {
+    BoardState state;
+    for (int k = 1; k <= CellCount; ++k) {
+        if (!form.cover(k).visible())
+            state.hiddenCovers.insert(k);
+        if (form.marker(k).visible())
+            state.shownMarkers.insert(k);
+        if (form.board().Opened[size_t(k)] != 0)
+            state.opened.insert(k);
+    }
+    state.overlay = form.overlay().visible();
     return state;
 }
 

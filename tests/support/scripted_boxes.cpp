@@ -82,14 +82,26 @@ Boxes::Answer ScriptedBoxes::run(ShownBox box) {
 }
 
 void ScriptedBoxes::message(const QString& text) {
+    if (passTo_) {
+        shown_.push_back({ShownBox::Kind::Message, programTitle(), text});
+        return passTo_->message(text);
+    }
     run({ShownBox::Kind::Message, programTitle(), text});
 }
 
 Boxes::Answer ScriptedBoxes::confirm(const QString& text) {
+    if (passTo_) {
+        shown_.push_back({ShownBox::Kind::Confirm, QStringLiteral("Confirm"), text});
+        return passTo_->confirm(text);
+    }
     return run({ShownBox::Kind::Confirm, QStringLiteral("Confirm"), text});
 }
 
 void ScriptedBoxes::error(const QString& text) {
+    if (passTo_) {
+        shown_.push_back({ShownBox::Kind::Error, programTitle(), text});
+        return passTo_->error(text);
+    }
     run({ShownBox::Kind::Error, programTitle(), text});
 }
 

@@ -50,6 +50,10 @@ class ScriptedBoxes : public Boxes {
     // confirmation answers (None: closed without an answer).
     void setDefault(WhileOpen whileOpen, Answer answer = Answer::None);
 
+    // Hands every box on to `real` (null: answers from the script again),
+    // still recording it.
+    void passTo(Boxes* real) { passTo_ = real; }
+
     const std::vector<ShownBox>& shown() const { return shown_; }
     std::vector<QString> texts(ShownBox::Kind kind) const;
     size_t pending() const { return script_.size(); }
@@ -70,6 +74,7 @@ class ScriptedBoxes : public Boxes {
     WhileOpen defaultWhileOpen_;
     Answer defaultAnswer_ = Answer::None;
     int open_ = 0;
+    Boxes* passTo_ = nullptr;
 };
 
 } // namespace duovak::testing

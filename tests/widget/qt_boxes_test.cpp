@@ -1,8 +1,8 @@
 #include "app/texts.h"
 #include "controls/dispatch.h"
-#include "core/error.h"
 #include "controls/qt_boxes.h"
 #include "controls/timer.h"
+#include "core/error.h"
 #include "support/scripted_boxes.h"
 
 #include <QAbstractButton>

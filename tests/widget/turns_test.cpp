@@ -1,5 +1,4 @@
 #include "game/board.h"
-#include "game/turns.h"
 #include "pictures/raster_picture.h"
 #include "support/board_fixture.h"
 #include "support/board_state.h"
@@ -248,19 +247,19 @@ TEST_F(Turns, OddCoversShowingIsTheParityOfTheCovers) {
         {{}, false}, {{1}, true}, {{1, 2}, false}, {{34}, true}, {{5, 6, 7}, true},
     };
     for (const Case& c : cases) {
-        CoverAll();
+        board().CoverAll();
         for (int k : c.hidden)
             cover(k).hide();
-        EXPECT_EQ(OddCoversShowing(), c.odd) << c.hidden.size();
+        EXPECT_EQ(board().OddCoversShowing(), c.odd) << c.hidden.size();
     }
     // All hidden: 0 is even. Markers and flags play no part.
     for (int k = 1; k <= 34; ++k)
         cover(k).hide();
-    EXPECT_FALSE(OddCoversShowing());
-    CoverAll();
+    EXPECT_FALSE(board().OddCoversShowing());
+    board().CoverAll();
     marker(3).show();
-    Opened[3] = 1;
-    EXPECT_FALSE(OddCoversShowing());
+    board().Opened[3] = 1;
+    EXPECT_FALSE(board().OddCoversShowing());
 }
 
 } // namespace

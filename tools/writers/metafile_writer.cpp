@@ -314,11 +314,14 @@ void EmfWriter::textOut(QPoint at, const QString& text, const QVector<int>& dx) 
 }
 
 void EmfWriter::stretchDIBits(QRect dest, const QImage& image) {
-    const QByteArray header = dibHeader24(image.size());
-    const QByteArray bits = dibBits24(image);
+    stretchDIBits(dest, image.size(), dibHeader24(image.size()), dibBits24(image));
+}
+
+void EmfWriter::stretchDIBits(QRect dest, QSize size, const QByteArray& header,
+                              const QByteArray& bits) {
     Bytes b;
     b.i32(dest.left()).i32(dest.top()).i32(dest.right()).i32(dest.bottom());
-    b.i32(dest.left()).i32(dest.top()).i32(0).i32(0).i32(image.width()).i32(image.height());
+    b.i32(dest.left()).i32(dest.top()).i32(0).i32(0).i32(size.width()).i32(size.height());
     b.u32(80).u32(std::uint32_t(header.size()));
     b.u32(std::uint32_t(80 + header.size())).u32(std::uint32_t(bits.size()));
     b.u32(0).u32(0x00CC0020).i32(dest.width()).i32(dest.height());
@@ -510,10 +513,14 @@ void WmfWriter::extTextOut(QPoint at, const QByteArray& text, const QVector<int>
     raw(0xA32, b.data());
 }
 void WmfWriter::stretchDIB(QRect dest, const QImage& image) {
+    stretchDIB(dest, image.size(), dib24(image));
+}
+
+void WmfWriter::stretchDIB(QRect dest, QSize size, const QByteArray& dib) {
     Bytes b;
-    b.u32(0x00CC0020).u16(0).i16(image.height()).i16(image.width()).i16(0).i16(0);
+    b.u32(0x00CC0020).u16(0).i16(size.height()).i16(size.width()).i16(0).i16(0);
     b.i16(dest.height()).i16(dest.width()).i16(dest.top()).i16(dest.left());
-    b.bytes(dib24(image));
+    b.bytes(dib);
     raw(0xF43, b.data());
 }
 

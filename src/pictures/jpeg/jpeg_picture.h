@@ -1,8 +1,8 @@
 #pragma once
 
-#include "pictures/picture.h"
 #include "pictures/decode_queue.h"
 #include "pictures/jpeg/jpeg_decoder.h"
+#include "pictures/picture.h"
 
 #include <QByteArray>
 #include <memory>

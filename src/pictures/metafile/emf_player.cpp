@@ -10,16 +10,16 @@ namespace duovak::metafile {
 
 namespace {
 
-QRectF box(const RecordReader& r, std::uint64_t o) {
+QRectF box(const ByteReader& r, std::uint64_t o) {
     const double l = r.i32(o), t = r.i32(o + 4), rt = r.i32(o + 8), b = r.i32(o + 12);
     return QRectF(QPointF(l, t), QPointF(rt, b));
 }
 
-QPointF point(const RecordReader& r, std::uint64_t o) {
+QPointF point(const ByteReader& r, std::uint64_t o) {
     return QPointF(r.i32(o), r.i32(o + 4));
 }
 
-QTransform xform(const RecordReader& r, std::uint64_t o) {
+QTransform xform(const ByteReader& r, std::uint64_t o) {
     return QTransform(r.f32(o), r.f32(o + 4), r.f32(o + 8), r.f32(o + 12), r.f32(o + 16),
                       r.f32(o + 20));
 }
@@ -60,7 +60,7 @@ Pen makePen(int style, double width, std::uint32_t color) {
 
 } // namespace
 
-void Player::emfRecord(std::uint32_t type, const RecordReader& r) {
+void Player::emfRecord(std::uint32_t type, const ByteReader& r) {
     DcState& s = gdi_.state;
     switch (type) {
     // --- drawing
@@ -150,7 +150,7 @@ void Player::emfRecord(std::uint32_t type, const RecordReader& r) {
     case 74: { // PAINTRGN
         const std::uint64_t dataAt = type == 71 ? 32 : 28;
         const std::uint64_t size = r.u32(24);
-        const RecordReader rgn = r.sub(dataAt, size);
+        const ByteReader rgn = r.sub(dataAt, size);
         const std::uint32_t count = rgn.u32(8);
         rgn.need(32, std::uint64_t(count) * 16);
         if (!spend(count))
@@ -373,7 +373,7 @@ void Player::emfRecord(std::uint32_t type, const RecordReader& r) {
     }
 }
 
-void Player::emfPoly(std::uint32_t type, const RecordReader& r, bool small) {
+void Player::emfPoly(std::uint32_t type, const ByteReader& r, bool small) {
     const std::uint64_t count = r.u32(24);
     const std::uint64_t each = small ? 4 : 8;
     r.need(28, count * each); // 64-bit: a count cannot wrap around the record size
@@ -424,7 +424,7 @@ void Player::emfPoly(std::uint32_t type, const RecordReader& r, bool small) {
     shape(p, type == 3, true);
 }
 
-void Player::emfPolyPoly(std::uint32_t type, const RecordReader& r, bool small) {
+void Player::emfPolyPoly(std::uint32_t type, const ByteReader& r, bool small) {
     const std::uint64_t polys = r.u32(24);
     const std::uint64_t count = r.u32(28);
     const std::uint64_t each = small ? 4 : 8;
@@ -455,7 +455,7 @@ void Player::emfPolyPoly(std::uint32_t type, const RecordReader& r, bool small) 
     shape(p, type == 8, true);
 }
 
-void Player::emfText(const RecordReader& r, bool wide) {
+void Player::emfText(const ByteReader& r, bool wide) {
     // EMRTEXT at 36: reference, count, string offset, options, rectangle, dx offset.
     const QPointF at = point(r, 36);
     const std::uint64_t count = r.u32(44);
@@ -492,7 +492,7 @@ void Player::emfText(const RecordReader& r, bool wide) {
     text(at, s, dx, options, (options & 6) ? &rect : nullptr);
 }
 
-void Player::emfSmallText(const RecordReader& r) {
+void Player::emfSmallText(const ByteReader& r) {
     const QPointF at = point(r, 8);
     const std::uint64_t count = r.u32(16);
     const unsigned options = r.u32(20);
@@ -512,7 +512,7 @@ void Player::emfSmallText(const RecordReader& r) {
     text(at, s, {}, options, (options & 6) && !(options & 0x100) ? &rect : nullptr);
 }
 
-void Player::emfBlt(std::uint32_t type, const RecordReader& r) {
+void Player::emfBlt(std::uint32_t type, const ByteReader& r) {
     const double x = r.i32(24), y = r.i32(28), cx = r.i32(32), cy = r.i32(36);
     const std::uint32_t rop = r.u32(40);
     const QRectF dest(x, y, cx, cy);
@@ -544,7 +544,7 @@ void Player::emfBlt(std::uint32_t type, const RecordReader& r) {
     image(img, QRectF(r.i32(44), r.i32(48), sw, sh), dest, rop);
 }
 
-void Player::emfStretchDIBits(const RecordReader& r) {
+void Player::emfStretchDIBits(const ByteReader& r) {
     const QRectF dest(r.i32(24), r.i32(28), r.i32(72), r.i32(76));
     const QRectF source(r.i32(32), r.i32(36), r.i32(40), r.i32(44));
     const std::uint64_t infoAt = r.u32(48), infoSize = r.u32(52);
@@ -561,7 +561,7 @@ void Player::emfStretchDIBits(const RecordReader& r) {
     image(img, src, dest, r.u32(68));
 }
 
-void Player::emfClipRegion(const RecordReader& r) {
+void Player::emfClipRegion(const ByteReader& r) {
     const std::uint64_t size = r.u32(8);
     const int mode = int(r.u32(12));
     if (size == 0) {
@@ -571,7 +571,7 @@ void Player::emfClipRegion(const RecordReader& r) {
         }
         return;
     }
-    const RecordReader rgn = r.sub(16, size);
+    const ByteReader rgn = r.sub(16, size);
     const std::uint64_t count = rgn.u32(8);
     rgn.need(32, count * 16);
     if (!spend(count))
@@ -591,7 +591,7 @@ void Player::emfClipRegion(const RecordReader& r) {
     setClip(p, mode);
 }
 
-void Player::emfGradient(const RecordReader& r) {
+void Player::emfGradient(const ByteReader& r) {
     const std::uint64_t vertices = r.u32(24), shapes = r.u32(28), mode = r.u32(32);
     r.need(36, vertices * 16);
     const std::uint64_t shapesAt = 36 + vertices * 16;

@@ -1,9 +1,9 @@
 #include "pictures/metafile/metafile_bounds.h"
 
 #include "core/error.h"
+#include "pictures/metafile/bad_record.h"
 #include "pictures/metafile/metafile_limits.h"
 #include "pictures/metafile/metafile_player.h"
-#include "pictures/metafile/record_reader.h"
 
 #include <cmath>
 
@@ -21,7 +21,7 @@ struct WindowRecords {
 };
 
 WindowRecords findWindow(const QByteArray& bytes, const Layout& layout) {
-    const RecordReader file(reinterpret_cast<const uchar*>(bytes.constData()), layout.end);
+    const ByteReader file(reinterpret_cast<const uchar*>(bytes.constData()), layout.end);
     WindowRecords w;
     bool hasOrg = false;
     for (std::uint64_t o = layout.firstRecord; o + 6 <= layout.end;) {

@@ -1,8 +1,8 @@
 #include "pictures/metafile/metafile_layout.h"
 
 #include "core/error.h"
+#include "pictures/metafile/bad_record.h"
 #include "pictures/metafile/metafile_limits.h"
-#include "pictures/metafile/record_reader.h"
 
 namespace duovak::metafile {
 
@@ -21,7 +21,7 @@ constexpr std::uint64_t WmfHeaderSize = 18;
     throw Error("Stream read error");
 }
 
-void walkEmf(const RecordReader& file, Layout& layout) {
+void walkEmf(const ByteReader& file, Layout& layout) {
     std::uint64_t offset = 0;
     for (;;) {
         if (!file.has(offset, 8))
@@ -43,7 +43,7 @@ void walkEmf(const RecordReader& file, Layout& layout) {
     layout.end = offset;
 }
 
-void walkWmf(const RecordReader& file, Layout& layout) {
+void walkWmf(const ByteReader& file, Layout& layout) {
     std::uint64_t offset = layout.firstRecord;
     for (;;) {
         if (!file.has(offset, 6))
@@ -71,7 +71,7 @@ void walkWmf(const RecordReader& file, Layout& layout) {
     layout.end = offset;
 }
 
-Layout readEmf(const RecordReader& file) {
+Layout readEmf(const ByteReader& file) {
     Layout layout;
     layout.kind = Kind::Emf;
     if (!file.has(0, EmfMinHeader))
@@ -99,7 +99,7 @@ Layout readEmf(const RecordReader& file) {
     return layout;
 }
 
-Layout readWmf(const RecordReader& file, bool placeable) {
+Layout readWmf(const ByteReader& file, bool placeable) {
     Layout layout;
     std::uint64_t offset = 0;
     if (placeable) {
@@ -129,8 +129,8 @@ Layout readWmf(const RecordReader& file, bool placeable) {
 } // namespace
 
 Layout readLayout(const QByteArray& bytes) {
-    const RecordReader file(reinterpret_cast<const uchar*>(bytes.constData()),
-                            std::uint64_t(bytes.size()));
+    const ByteReader file(reinterpret_cast<const uchar*>(bytes.constData()),
+                          std::uint64_t(bytes.size()));
     if (file.size() < 4)
         truncated(); // not even the first field of a header
     const std::uint32_t first = file.u32(0);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "pictures/picture.h"
 #include "pictures/metafile/metafile_bounds.h"
+#include "pictures/picture.h"
 
 #include <QByteArray>
 #include <QImage>

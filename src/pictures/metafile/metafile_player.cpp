@@ -37,7 +37,7 @@ Player::Player(const QByteArray& bytes, const Layout& layout, QPainter* painter,
 }
 
 void Player::play() {
-    const RecordReader file(reinterpret_cast<const uchar*>(bytes_.constData()), layout_.end);
+    const ByteReader file(reinterpret_cast<const uchar*>(bytes_.constData()), layout_.end);
     std::uint64_t offset = layout_.firstRecord;
     const bool emf = layout_.kind == Kind::Emf;
     while (offset < layout_.end && workLeft_ > 0) {

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "pictures/metafile/bad_record.h"
 #include "pictures/metafile/gdi_state.h"
 #include "pictures/metafile/metafile_layout.h"
-#include "pictures/metafile/record_reader.h"
 
 #include <QByteArray>
 #include <QPainter>
@@ -30,18 +30,18 @@ class Player {
 
   private:
     // emf_player.cpp / wmf_player.cpp
-    void emfRecord(std::uint32_t type, const RecordReader& r);
-    void wmfRecord(unsigned function, const RecordReader& r);
-    void emfPoly(std::uint32_t type, const RecordReader& r, bool small);
-    void emfPolyPoly(std::uint32_t type, const RecordReader& r, bool small);
-    void emfText(const RecordReader& r, bool wide);
-    void emfSmallText(const RecordReader& r);
-    void emfBlt(std::uint32_t type, const RecordReader& r);
-    void emfStretchDIBits(const RecordReader& r);
-    void emfClipRegion(const RecordReader& r);
-    void emfGradient(const RecordReader& r);
-    void wmfText(const RecordReader& r, bool ext);
-    void wmfBlt(unsigned function, const RecordReader& r);
+    void emfRecord(std::uint32_t type, const ByteReader& r);
+    void wmfRecord(unsigned function, const ByteReader& r);
+    void emfPoly(std::uint32_t type, const ByteReader& r, bool small);
+    void emfPolyPoly(std::uint32_t type, const ByteReader& r, bool small);
+    void emfText(const ByteReader& r, bool wide);
+    void emfSmallText(const ByteReader& r);
+    void emfBlt(std::uint32_t type, const ByteReader& r);
+    void emfStretchDIBits(const ByteReader& r);
+    void emfClipRegion(const ByteReader& r);
+    void emfGradient(const ByteReader& r);
+    void wmfText(const ByteReader& r, bool ext);
+    void wmfBlt(unsigned function, const ByteReader& r);
 
     // metafile_player.cpp: shapes in logical units
     bool spend(std::uint64_t units);

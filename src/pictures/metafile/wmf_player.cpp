@@ -10,17 +10,17 @@ namespace {
 constexpr std::uint64_t P = 6; // first parameter
 
 // left, top, right, bottom stored as bottom, right, top, left
-QRectF box(const RecordReader& r, std::uint64_t o) {
+QRectF box(const ByteReader& r, std::uint64_t o) {
     return QRectF(QPointF(r.i16(o + 6), r.i16(o + 4)), QPointF(r.i16(o + 2), r.i16(o)));
 }
 
-QPointF yx(const RecordReader& r, std::uint64_t o) {
+QPointF yx(const ByteReader& r, std::uint64_t o) {
     return QPointF(r.i16(o + 2), r.i16(o));
 }
 
 } // namespace
 
-void Player::wmfRecord(unsigned function, const RecordReader& r) {
+void Player::wmfRecord(unsigned function, const ByteReader& r) {
     DcState& s = gdi_.state;
     switch (function) {
     // --- drawing
@@ -174,21 +174,11 @@ void Player::wmfRecord(unsigned function, const RecordReader& r) {
     case 0x142: { // DIBCREATEPATTERNBRUSH
         Brush b;
         b.style = BS_DIBPATTERNPT;
-        const RecordReader dib = r.sub(P + 4, r.size() - std::min<std::uint64_t>(r.size(), P + 4));
-        // The bits follow the header and its colour table.
-        const std::uint32_t header = dib.u32(0);
-        const unsigned bitCount = header == 12 ? dib.u16(10) : dib.u16(14);
-        const std::uint64_t used = header >= 40 ? dib.u32(32) : 0;
-        const std::uint64_t colors =
-            bitCount <= 8 ? (used ? std::min<std::uint64_t>(used, 1u << bitCount) : 1u << bitCount)
-                          : 0;
-        const std::uint64_t entry = r.u16(P + 2) == 1 ? 2 : header == 12 ? 3 : 4;
-        std::uint64_t bitsAt = header + colors * entry;
-        if (header == 40 && dib.has(16, 4) && dib.u32(16) == 3)
-            bitsAt += 12;
-        dib.need(0, bitsAt);
+        const ByteReader dib = r.sub(P + 4, r.size() - std::min<std::uint64_t>(r.size(), P + 4));
+        const bool paletteIndices = r.u16(P + 2) == 1;
+        const std::uint64_t bitsAt = dibBitsOffset(dib, paletteIndices);
         b.pattern = decodeDib(dib.sub(0, bitsAt), dib.sub(bitsAt, dib.size() - bitsAt),
-                              r.u16(P + 2) == 1, pixelsLeft_);
+                              paletteIndices, pixelsLeft_);
         gdi_.addObject(b);
         break;
     }
@@ -285,7 +275,7 @@ void Player::wmfRecord(unsigned function, const RecordReader& r) {
     }
 }
 
-void Player::wmfText(const RecordReader& r, bool ext) {
+void Player::wmfText(const ByteReader& r, bool ext) {
     if (!ext) {
         const std::uint64_t length = std::uint64_t(std::max(0, r.i16(P)));
         const std::uint64_t padded = (length + 1) / 2 * 2;
@@ -321,7 +311,7 @@ void Player::wmfText(const RecordReader& r, bool ext) {
     text(at, s, dx, options, (options & 6) ? &rect : nullptr);
 }
 
-void Player::wmfBlt(unsigned function, const RecordReader& r) {
+void Player::wmfBlt(unsigned function, const ByteReader& r) {
     const std::uint32_t rop = r.u32(P);
     std::uint64_t o = P + 4;
     if (function == 0xF43)
@@ -352,18 +342,8 @@ void Player::wmfBlt(unsigned function, const RecordReader& r) {
     }
     if (function == 0x940)
         srcW = destW, srcH = destH;
-    const RecordReader dib = r.sub(o, r.size() - std::min(r.size(), o));
-    const std::uint32_t header = dib.u32(0);
-    const unsigned bitCount = header == 12 ? dib.u16(10) : dib.u16(14);
-    const std::uint64_t used = header >= 40 ? dib.u32(32) : 0;
-    const std::uint64_t colors =
-        bitCount <= 8 ? (used ? std::min<std::uint64_t>(used, 1u << bitCount) : 1u << bitCount) : 0;
-    std::uint64_t bitsAt = std::uint64_t(header) + colors * (usesPaletteIndices ? 2
-                                                             : header == 12     ? 3
-                                                                                : 4);
-    if (header == 40 && dib.has(16, 4) && dib.u32(16) == 3)
-        bitsAt += 12;
-    dib.need(0, bitsAt);
+    const ByteReader dib = r.sub(o, r.size() - std::min(r.size(), o));
+    const std::uint64_t bitsAt = dibBitsOffset(dib, usesPaletteIndices);
     const QImage img = decodeDib(dib.sub(0, bitsAt), dib.sub(bitsAt, dib.size() - bitsAt),
                                  usesPaletteIndices, pixelsLeft_);
     if (img.isNull())
