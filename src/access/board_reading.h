@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/board_observer.h"
+#include "game/cell_state.h"
 
 #include <QRect>
 #include <QString>

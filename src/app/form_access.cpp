@@ -2,7 +2,7 @@
 
 #include "access/board_access.h"
 #include "app/form1.h"
-#include "controls/boxes.h"
+#include "controls/qt_boxes.h"
 
 #include <QFile>
 #include <QScrollArea>

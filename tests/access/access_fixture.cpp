@@ -1,7 +1,7 @@
 #include "access_fixture.h"
 
 #include "access/board_access.h"
-#include "controls/boxes.h"
+#include "controls/qt_boxes.h"
 
 namespace duovak::testing {
 
