@@ -1,7 +1,9 @@
 #include "app/form1.h"
 
 #include "app/assets.h"
+#include "app/background.h"
 #include "app/cell_loads.h"
+#include "app/outer_frame.h"
 #include "app/texts.h"
 #include "controls/access_keys.h"
 #include "controls/dispatch.h"
@@ -13,6 +15,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 
 namespace duovak {
@@ -52,6 +55,10 @@ TForm1::TForm1(Boxes& boxes, std::unique_ptr<Timer> timer1)
     scrollArea_->viewport()->setAutoFillBackground(true);
     setCentralWidget(scrollArea_);
     setColor(palette().color(QPalette::Button));
+
+    // The stored place and size are those of the outer frame, title and menu
+    // bars included; they are set once, and then the window is the player's.
+    placeOuterFrameOnce(*this, QRect(OuterPosition, OuterSize));
 
     timer1_->setOnTimer([this] { board_.Timer1Timer(); });
     dispatch_([this] { loadBackground(); });
@@ -171,7 +178,7 @@ QAction* TForm1::menuItem(const QString& name) const {
 }
 
 void TForm1::loadBackground() {
-    LoadPictureFile(background(), QFile::encodeName(assetPath(QStringLiteral("background.jpg"))));
+    background().setPicture(duovak::loadBackground(screen()->devicePixelRatio()));
 }
 
 QColor TForm1::color() const {
@@ -236,29 +243,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // No close check: closing ends the program at once.
     event->accept();
     QCoreApplication::quit();
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (placed_)
-        return;
-    placed_ = true;
-    move(OuterPosition);
-    fitOuterSize();
-}
-
-void TForm1::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
-    // A window manager tells the frame's size only after the window is shown.
-    if (placed_ && !framed_ && frameGeometry().size() != size())
-        fitOuterSize();
-}
-
-void TForm1::fitOuterSize() {
-    // The stored size is that of the outer frame, title and menu bars included.
-    const QSize frame = frameGeometry().size() - size();
-    framed_ = !frame.isNull();
-    resize(OuterSize - frame);
 }
 
 } // namespace duovak

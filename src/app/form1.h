@@ -96,8 +96,6 @@ class TForm1 : public QMainWindow,
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
   private:
     void createControls();
@@ -132,9 +130,6 @@ class TForm1 : public QMainWindow,
     ChosenStart chosen_{board_, boxes_, *this, *this};
     QScrollArea* scrollArea_ = nullptr;
     BoardSurface* surface_ = nullptr;
-    void fitOuterSize();
-    bool placed_ = false;
-    bool framed_ = false;
 };
 
 // The cell rectangle of cell k (1..35; 35 is the clock slot).
