@@ -30,7 +30,8 @@ program=$(ls "$usr"/bin/duovak "$usr"/games/duovak 2>/dev/null | head -n1) || tr
 [[ -x $program ]] || fail "the program is not installed"
 for file in share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
     share/man/man6/duovak.6.gz share/doc/duovak/copyright share/doc/duovak/changelog.Debian.gz \
-    share/duovak/assets/background.jpg share/duovak/assets/duovak.ico; do
+    share/duovak/assets/background.jpg share/duovak/assets/background@2x.jpg \
+    share/duovak/assets/duovak.ico; do
     [[ -f $usr/$file ]] || fail "$file is not installed"
 done
 # The sample set comes with the game once the source tree holds it.
