@@ -2,8 +2,7 @@
 #include "app/command_line.h"
 #include "app/form1.h"
 #include "app/program_title.h"
-#include "controls/boxes.h"
-#include "controls/dispatch.h"
+#include "controls/qt_boxes.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -24,7 +23,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(programVersion());
-    reportDrawErrorsThroughDispatch();
+    // Every box of the program, the error box of the dispatch included.
+    QtBoxes boxes;
     setProgramTitle(programTitleFrom(QCoreApplication::applicationFilePath()));
     // The board window has no caption of its own; where a desktop shows a
     // name for it anyway (title bar, task bar), that is the program title.
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
     }
 
     // Creating the window runs FormCreate, which shows the greeting first.
-    auto form = std::make_unique<TForm1>(boxes());
+    auto form = std::make_unique<TForm1>(boxes);
     form->show();
     const int status = QApplication::exec();
     // The window owns the game with its picture names; all goes with it.

@@ -6,6 +6,7 @@
 // record of any content, so tests can also make files that lie.
 
 #include "pictures/metafile/gdi_constants.h"
+#include "pictures/metafile/record_types.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -21,7 +22,8 @@
 
 namespace duovak::writers {
 
-// The GDI constants, shared with the player that reads them.
+// The GDI constants and record types, shared with the player that reads
+// them.
 namespace gdi = duovak::gdi;
 
 // GDI colour (0x00BBGGRR) from a Qt colour.

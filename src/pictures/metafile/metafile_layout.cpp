@@ -21,6 +21,17 @@ constexpr std::uint64_t WmfHeaderSize = 18;
     throw Error("Stream read error");
 }
 
+// Counts a whole record and moves past it; at the end record, the layout
+// ends after it and the walk is over.
+bool passRecord(Layout& layout, std::uint64_t& offset, std::uint64_t size, bool last) {
+    if (++layout.records > MaxRecords)
+        invalid();
+    offset += size;
+    if (last)
+        layout.end = offset;
+    return last;
+}
+
 void walkEmf(const ByteReader& file, Layout& layout) {
     std::uint64_t offset = 0;
     for (;;) {
@@ -34,13 +45,9 @@ void walkEmf(const ByteReader& file, Layout& layout) {
             invalid();
         if (!file.has(offset, size))
             truncated();
-        if (++layout.records > MaxRecords)
-            invalid();
-        offset += size;
-        if (type == EMR_EOF)
-            break;
+        if (passRecord(layout, offset, size, type == EMR_EOF))
+            return;
     }
-    layout.end = offset;
 }
 
 void walkWmf(const ByteReader& file, Layout& layout) {
@@ -62,13 +69,9 @@ void walkWmf(const ByteReader& file, Layout& layout) {
             }
             truncated();
         }
-        if (++layout.records > MaxRecords)
-            invalid();
-        offset += size;
-        if (function == META_EOF)
-            break;
+        if (passRecord(layout, offset, size, function == META_EOF))
+            return;
     }
-    layout.end = offset;
 }
 
 Layout readEmf(const ByteReader& file) {

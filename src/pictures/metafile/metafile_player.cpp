@@ -101,22 +101,11 @@ QPen Player::qpen(double deviceScale) const {
     QPen pen(color, width);
     pen.setCapStyle(p.width * deviceScale * targetScale_ > 1.5 ? p.cap : Qt::FlatCap);
     pen.setJoinStyle(p.join);
-    switch (p.style & 0xF) {
-    case PS_DASH:
-        pen.setStyle(Qt::DashLine);
-        break;
-    case PS_DOT:
-        pen.setStyle(Qt::DotLine);
-        break;
-    case PS_DASHDOT:
-        pen.setStyle(Qt::DashDotLine);
-        break;
-    case PS_DASHDOTDOT:
-        pen.setStyle(Qt::DashDotDotLine);
-        break;
-    default:
-        break;
-    }
+    // PS_SOLID to PS_DASHDOTDOT; anything else draws solid.
+    static constexpr Qt::PenStyle Dashes[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                              Qt::DashDotLine, Qt::DashDotDotLine};
+    if (const int dash = p.style & 0xF; dash <= PS_DASHDOTDOT)
+        pen.setStyle(Dashes[dash]);
     return pen;
 }
 
