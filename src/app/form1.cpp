@@ -11,7 +11,6 @@
 #include "controls/access_keys.h"
 #include "controls/dispatch.h"
 #include "controls/fonts.h"
-
 #include "core/error.h"
 #include "pictures/draw_reports.h"
 
