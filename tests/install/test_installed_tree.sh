@@ -30,7 +30,8 @@ program=$(ls "$usr"/bin/duovak "$usr"/games/duovak 2>/dev/null | head -n1) || tr
 [[ -x $program ]] || fail "the program is not installed"
 for file in share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
     share/man/man6/duovak.6.gz share/doc/duovak/copyright share/doc/duovak/changelog.Debian.gz \
-    share/duovak/assets/background.jpg share/duovak/assets/duovak.ico; do
+    share/duovak/assets/background.jpg share/duovak/assets/background@2x.jpg \
+    share/duovak/assets/duovak.ico; do
     [[ -f $usr/$file ]] || fail "$file is not installed"
 done
 # The sample set comes with the game once the source tree holds it.
@@ -125,7 +126,18 @@ export HOME=$home XDG_DATA_HOME=$tmp/no-data XDG_DATA_DIRS=$tmp/no-data
 DUOVAK_BIN=$(PATH=$(dirname "$program"):$PATH command -v "$(entry Exec)") ||
     fail "the menu entry's command $(entry Exec) is not on the PATH"
 start_xvfb 1280x800x24
-start_duovak "$workdir"
+# A launcher that honours StartupNotify hands the game a startup id and
+# waits for the game to say it has started (a message to the root window).
+xev -root -event property >"$tmp/root-events" 2>&1 &
+xev_pid=$!
+# Listening once it sees a property of our own change on the root window.
+for _ in $(seq 100); do
+    xprop -root -f _DUOVAK_TEST 8s -set _DUOVAK_TEST listening
+    grep -q PropertyNotify "$tmp/root-events" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q PropertyNotify "$tmp/root-events" || fail "xev does not listen to the root window"
+DESKTOP_STARTUP_ID=duovak-install-test_TIME0 start_duovak "$workdir"
 
 # The first box is the greeting: a missing asset would put an error box in
 # front of it.
@@ -134,6 +146,9 @@ press_key Return
 board=$(board_window)
 sleep 0.5
 [[ $(box_count) == 1 ]] || fail "a box opened after the greeting"
+grep -q '_NET_STARTUP_INFO_BEGIN' "$tmp/root-events" ||
+    fail "the game did not end the launcher's startup notification"
+kill "$xev_pid" 2>/dev/null || true
 # The window icon comes from the installed duovak.ico, in every size drawn
 # up to 128: Qt's X11 platform leaves larger ones out of the property (docks
 # that want them find the 256-pixel one of the menu entry's icon).
