@@ -1,18 +1,21 @@
 #include "app/form1.h"
 
 #include "app/assets.h"
+#include "app/background.h"
 #include "app/cell_loads.h"
+#include "app/outer_frame.h"
 #include "app/texts.h"
 #include "controls/access_keys.h"
 #include "controls/dispatch.h"
 #include "controls/fonts.h"
-
 #include "core/error.h"
+#include "pictures/draw_reports.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 
 namespace duovak {
@@ -33,30 +36,37 @@ QRect cellRect(int k) {
 }
 
 TForm1::TForm1(Boxes& boxes, std::unique_ptr<Timer> timer1)
-    : boxes_(boxes),
-      timer1_(timer1 ? std::move(timer1) : std::make_unique<Timer>(QStringLiteral("Timer1"))),
+    : boxes_(boxes), timer1_(timer1 ? std::move(timer1)
+                                    : std::make_unique<Timer>(QStringLiteral("Timer1"), dispatch_)),
       board_(boxes, *this) {
     setWindowTitle(QString());
     createControls();
     createMenu();
     board_.addObserver(*this);
+    // The pictures' drawing errors come to the window's error box.
+    reportDrawErrorsThroughDispatch(dispatch_);
 
     scrollArea_ = new QScrollArea(this);
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setWidgetResizable(false);
     scrollArea_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    surface_ = new BoardSurface(controls_, BoardSize);
+    surface_ = new BoardSurface(controls_, BoardSize, dispatch_);
     scrollArea_->setWidget(surface_);
     scrollArea_->viewport()->setAutoFillBackground(true);
     setCentralWidget(scrollArea_);
     setColor(palette().color(QPalette::Button));
 
+    // The stored place and size are those of the outer frame, title and menu
+    // bars included; they are set once, and then the window is the player's.
+    placeOuterFrameOnce(*this, QRect(OuterPosition, OuterSize));
+
     timer1_->setOnTimer([this] { board_.Timer1Timer(); });
-    dispatch([this] { loadBackground(); });
-    dispatch([this] { FormCreate(); });
+    dispatch_([this] { loadBackground(); });
+    dispatch_([this] { FormCreate(); });
 }
 
 TForm1::~TForm1() {
+    setDrawErrorSink({});
     board_.removeObserver(*this);
 }
 
@@ -148,24 +158,19 @@ void TForm1::createMenu() {
         withAccessKeys({QStringLiteral("Zelf plaatjes kiezen"),
                         QStringLiteral("Met door de pc gekozen plaatjes spelen")});
 
+    // Each command runs its handler through the dispatch.
+    auto command = [this](QAction* action, const char* name, void (TForm1::*handler)()) {
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this,
+                [this, handler] { dispatch_([this, handler] { (this->*handler)(); }); });
+    };
     QMenu* start = bar->addMenu(top[0]);
     start->menuAction()->setObjectName(QStringLiteral("Start1"));
-    QAction* own = start->addAction(sub[0]);
-    own->setObjectName(QStringLiteral("Zelfplaatjeskiezen1"));
-    connect(own, &QAction::triggered, this,
-            [this] { dispatch([this] { Zelfplaatjeskiezen1Click(); }); });
-    QAction* listed = start->addAction(sub[1]);
-    listed->setObjectName(QStringLiteral("Metdoordepcgekozenplaatjesspelen1"));
-    connect(listed, &QAction::triggered, this,
-            [this] { dispatch([this] { Metdoordepcgekozenplaatjesspelen1Click(); }); });
-
-    QAction* explain = bar->addAction(top[1]);
-    explain->setObjectName(QStringLiteral("Speluitleg1"));
-    connect(explain, &QAction::triggered, this,
-            [this] { dispatch([this] { Speluitleg1Click(); }); });
-    QAction* exit = bar->addAction(top[2]);
-    exit->setObjectName(QStringLiteral("Exit1"));
-    connect(exit, &QAction::triggered, this, [this] { dispatch([this] { Exit1Click(); }); });
+    command(start->addAction(sub[0]), "Zelfplaatjeskiezen1", &TForm1::Zelfplaatjeskiezen1Click);
+    command(start->addAction(sub[1]), "Metdoordepcgekozenplaatjesspelen1",
+            &TForm1::Metdoordepcgekozenplaatjesspelen1Click);
+    command(bar->addAction(top[1]), "Speluitleg1", &TForm1::Speluitleg1Click);
+    command(bar->addAction(top[2]), "Exit1", &TForm1::Exit1Click);
 }
 
 QAction* TForm1::menuItem(const QString& name) const {
@@ -173,7 +178,7 @@ QAction* TForm1::menuItem(const QString& name) const {
 }
 
 void TForm1::loadBackground() {
-    LoadPictureFile(background(), QFile::encodeName(assetPath(QStringLiteral("background.jpg"))));
+    background().setPicture(duovak::loadBackground(screen()->devicePixelRatio()));
 }
 
 QColor TForm1::color() const {
@@ -238,29 +243,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // No close check: closing ends the program at once.
     event->accept();
     QCoreApplication::quit();
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (placed_)
-        return;
-    placed_ = true;
-    move(OuterPosition);
-    fitOuterSize();
-}
-
-void TForm1::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
-    // A window manager tells the frame's size only after the window is shown.
-    if (placed_ && !framed_ && frameGeometry().size() != size())
-        fitOuterSize();
-}
-
-void TForm1::fitOuterSize() {
-    // The stored size is that of the outer frame, title and menu bars included.
-    const QSize frame = frameGeometry().size() - size();
-    framed_ = !frame.isNull();
-    resize(OuterSize - frame);
 }
 
 } // namespace duovak

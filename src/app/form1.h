@@ -4,6 +4,7 @@
 #include "app/picture_dialog.h"
 #include "controls/board_surface.h"
 #include "controls/control_list.h"
+#include "controls/dispatch.h"
 #include "controls/label_control.h"
 #include "controls/picture_control.h"
 #include "controls/shape_control.h"
@@ -41,11 +42,14 @@ class TForm1 : public QMainWindow,
     static constexpr QPoint OuterPosition{204, 92};
     static constexpr QSize BoardSize{937, 641};
 
+    // Every box goes to `boxes`, and so does every error of a handler.
     // `timer1` stands in for the system timer where a test needs another;
     // null gives the real one.
     explicit TForm1(Boxes& boxes, std::unique_ptr<Timer> timer1 = nullptr);
     ~TForm1() override;
 
+    // The dispatch that the window's handlers run through.
+    Dispatch dispatch() const { return dispatch_; }
     Board& board() { return board_; }
     const Board& board() const { return board_; }
 
@@ -92,8 +96,6 @@ class TForm1 : public QMainWindow,
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
   private:
     void createControls();
@@ -110,6 +112,7 @@ class TForm1 : public QMainWindow,
     std::optional<QString> choose(int pair) override;
 
     Boxes& boxes_;
+    Dispatch dispatch_{boxes_};
     std::unique_ptr<Timer> timer1_;
     Board board_;
     ControlList controls_;
@@ -127,9 +130,6 @@ class TForm1 : public QMainWindow,
     ChosenStart chosen_{board_, boxes_, *this, *this};
     QScrollArea* scrollArea_ = nullptr;
     BoardSurface* surface_ = nullptr;
-    void fitOuterSize();
-    bool placed_ = false;
-    bool framed_ = false;
 };
 
 // The cell rectangle of cell k (1..35; 35 is the clock slot).

@@ -1,17 +1,30 @@
 #include "app/assets.h"
+#include "app/command_line.h"
 #include "app/form1.h"
 #include "app/program_title.h"
-#include "controls/boxes.h"
-#include "controls/dispatch.h"
+#include "controls/qt_boxes.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv) {
     using namespace duovak;
+    // Answered before the application object exists, which needs a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const CommandLine line = readCommandLine(arguments);
+        line.action == CommandLine::Action::Answer) {
+        std::fputs(line.text.toLocal8Bit().constData(), line.status == 0 ? stdout : stderr);
+        return line.status;
+    }
+
     QApplication app(argc, argv);
-    reportDrawErrorsThroughDispatch();
+    QCoreApplication::setApplicationVersion(programVersion());
+    // Every box of the program, the error box of the dispatch included.
+    QtBoxes boxes;
     setProgramTitle(programTitleFrom(QCoreApplication::applicationFilePath()));
     // The board window has no caption of its own; where a desktop shows a
     // name for it anyway (title bar, task bar), that is the program title.
@@ -24,7 +37,7 @@ int main(int argc, char** argv) {
     }
 
     // Creating the window runs FormCreate, which shows the greeting first.
-    auto form = std::make_unique<TForm1>(boxes());
+    auto form = std::make_unique<TForm1>(boxes);
     form->show();
     const int status = QApplication::exec();
     // The window owns the game with its picture names; all goes with it.

@@ -1,6 +1,6 @@
 #include "controls/dispatch.h"
 
-#include "controls/boxes.h"
+#include "core/boxes.h"
 #include "core/error.h"
 #include "pictures/draw_reports.h"
 
@@ -14,7 +14,7 @@ std::string withFullStop(const std::string& message) {
     return message;
 }
 
-void dispatch(const std::function<void()>& handler) {
+void Dispatch::operator()(const std::function<void()>& handler) const {
     std::string message;
     try {
         handler();
@@ -31,14 +31,15 @@ void dispatch(const std::function<void()>& handler) {
     }
     // The box runs outside the catch, so a tick inside it may raise again.
     try {
-        boxes().error(QString::fromStdString(withFullStop(message)));
+        boxes_->error(QString::fromStdString(withFullStop(message)));
     } catch (...) {
         // A failing error box has nowhere left to report to.
     }
 }
 
-void reportDrawErrorsThroughDispatch() {
-    setDrawErrorSink([](const std::string& message) { dispatch([&] { throw Error(message); }); });
+void reportDrawErrorsThroughDispatch(Dispatch dispatch) {
+    setDrawErrorSink(
+        [dispatch](const std::string& message) { dispatch([&] { throw Error(message); }); });
 }
 
 } // namespace duovak

@@ -1,14 +1,12 @@
 #pragma once
 
+#include "game/cell_state.h"
+
 #include <cstdint>
 
 namespace duovak {
 
 class BoardPart;
-
-// What a player can tell of a cell: covered, open (cover hidden) or found
-// (marker shown, whatever the cover does).
-enum class CellState { Closed, Open, Found };
 
 // Told of every change of what the board shows, at once and in the order
 // the rules make them (a pair's markers only after its praise box closed).

@@ -16,7 +16,7 @@ void BoardFixture::SetUp() {
         if (box.kind == ShownBox::Kind::Message && box.text == texts::Greeting)
             greeted = true;
     });
-    auto timer = std::make_unique<TestTimer>();
+    auto timer = std::make_unique<TestTimer>(Dispatch(boxes_));
     timer_ = timer.get();
     form_ = std::make_unique<TForm1>(boxes_, std::move(timer));
     ASSERT_TRUE(greeted) << "the window was made without its greeting";

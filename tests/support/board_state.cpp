@@ -5,32 +5,33 @@
 
 namespace duovak::testing {
 
-BoardState boardState(const Board& board) {
+namespace {
+
+// Covers, markers and the overlay as `parts` shows them (anything with
+// cover(k), marker(k) and overlay() that tell visible()); the flags from
+// the board.
+template <class Parts> BoardState collect(Parts& parts, const Board& board) {
     BoardState state;
     for (int k = 1; k <= CellCount; ++k) {
-        if (!board.cover(k).visible())
+        if (!parts.cover(k).visible())
             state.hiddenCovers.insert(k);
-        if (board.marker(k).visible())
+        if (parts.marker(k).visible())
             state.shownMarkers.insert(k);
         if (board.Opened[size_t(k)] != 0)
             state.opened.insert(k);
     }
-    state.overlay = board.overlay().visible();
+    state.overlay = parts.overlay().visible();
     return state;
 }
 
+} // namespace
+
+BoardState boardState(const Board& board) {
+    return collect(board, board);
+}
+
 BoardState boardState(TForm1& form) {
-    BoardState state;
-    for (int k = 1; k <= CellCount; ++k) {
-        if (!form.cover(k).visible())
-            state.hiddenCovers.insert(k);
-        if (form.marker(k).visible())
-            state.shownMarkers.insert(k);
-        if (form.board().Opened[size_t(k)] != 0)
-            state.opened.insert(k);
-    }
-    state.overlay = form.overlay().visible();
-    return state;
+    return collect(form, form.board());
 }
 
 std::ostream& operator<<(std::ostream& out, const BoardState& state) {

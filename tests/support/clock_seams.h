@@ -7,7 +7,7 @@ namespace duovak::testing {
 // Timer1 for tests: the system's timer, counted, or refused at will.
 class TestTimer : public Timer {
   public:
-    TestTimer() : Timer(QStringLiteral("Timer1")) {}
+    explicit TestTimer(Dispatch dispatch) : Timer(QStringLiteral("Timer1"), dispatch) {}
     // How often the timer asked the system for a timer.
     int starts() const { return starts_; }
     // While refusing, the system has no timer to give.

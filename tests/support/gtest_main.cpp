@@ -1,6 +1,4 @@
 // Tests run inside a QApplication on the offscreen platform.
-#include "controls/dispatch.h"
-
 #include <QApplication>
 #include <gtest/gtest.h>
 
@@ -8,7 +6,6 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
-    duovak::reportDrawErrorsThroughDispatch();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,5 +1,7 @@
 #include "support/scripted_boxes.h"
 
+#include "controls/qt_boxes.h"
+
 #include <gtest/gtest.h>
 
 namespace duovak::testing {
@@ -14,12 +16,6 @@ const char* kindName(ShownBox::Kind kind) {
         return "error";
     }
     return "?";
-}
-
-ScriptedBoxes::ScriptedBoxes() : previous_(setBoxes(this)) {}
-
-ScriptedBoxes::~ScriptedBoxes() {
-    setBoxes(previous_);
 }
 
 ScriptedBoxes& ScriptedBoxes::then(Step step) {

@@ -1,4 +1,5 @@
 // The board model alone: its state, its routines and what it tells.
+#include "support/game_cases.h"
 #include "support/model_fixture.h"
 
 namespace duovak::testing {
@@ -22,36 +23,13 @@ TEST_F(BoardModel, AtProgramStart) {
     EXPECT_FALSE(board_.secondsShown().has_value());
 }
 
-// Something of everything: cells open, markers shown, flags set, the
-// overlay up.
-void arrangeMixed(Board& board) {
-    for (int k : {2, 9, 17, 34})
-        board.cover(k).hide();
-    for (int k : {1, 4, 17, 34})
-        board.marker(k).show();
-    board.Opened[9] = 1;
-    board.Opened[32] = 1;
-    board.overlay().show();
-}
-
 TEST_F(BoardModel, EachRoutineChangesOnlyItsOwnPart) {
-    struct Case {
-        const char* name;
-        void (Board::*routine)();
-        BoardState after;
-    };
-    const BoardState before{{2, 9, 17, 34}, {1, 4, 17, 34}, true, {9, 32}};
-    const Case cases[] = {
-        {"CoverAll", &Board::CoverAll, {{}, {1, 4, 17, 34}, true, {9, 32}}},
-        {"ClearOpened", &Board::ClearOpened, {{2, 9, 17, 34}, {1, 4, 17, 34}, true, {}}},
-        {"HideFoundMarkers", &Board::HideFoundMarkers, {{2, 9, 17, 34}, {}, true, {9, 32}}},
-    };
-    for (const Case& c : cases) {
+    for (const RoutineCase& c : RoutineCases) {
         SCOPED_TRACE(c.name);
         Board board(boxes_, timer_);
         arrangeMixed(board);
         board.TimeLeft = 50;
-        ASSERT_EQ(boardState(board), before);
+        ASSERT_EQ(boardState(board), MixedBoard);
         (board.*c.routine)();
         EXPECT_EQ(boardState(board), c.after);
         // Run again: nothing more changes.

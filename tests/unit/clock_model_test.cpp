@@ -1,17 +1,10 @@
 // The game clock on the board model alone: ticks are called as the timer
 // would deliver them, boxes are scripted and can run ticks while "open".
+#include "support/game_cases.h"
 #include "support/model_fixture.h"
 
 namespace duovak::testing {
 namespace {
-
-const QString TimeUp = QStringLiteral("Helaas, de tijd is om");
-const QString Praise = QStringLiteral("goedzo je hebt er een!");
-
-QString winText(int seconds) {
-    return QStringLiteral("Gefeliciteerd, je hebt gewonnen!Je hebt er %1 seconden over gedaan.")
-        .arg(seconds);
-}
 
 class ClockRules : public ModelFixture {
   public:

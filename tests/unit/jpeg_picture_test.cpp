@@ -1,8 +1,9 @@
 // A JPEG picture decodes ahead of its first draw, draws exactly the sampled
 // pixels, survives being destroyed mid-decode, and reports a data error found
 // only at draw time once.
-#include "controls/boxes.h"
+#include "controls/dispatch.h"
 #include "controls/picture_control.h"
+#include "core/boxes.h"
 #include "core/error.h"
 #include "pictures/decoders.h"
 #include "pictures/draw_reports.h"
@@ -35,14 +36,12 @@ class RecordingBoxes : public Boxes {
     QStringList errors;
 };
 
+// Draw errors go to these boxes while it lives.
 class BoxesSwap {
   public:
-    BoxesSwap() : previous_(setBoxes(&boxes)) {}
-    ~BoxesSwap() { setBoxes(previous_); }
+    BoxesSwap() { reportDrawErrorsThroughDispatch(Dispatch(boxes)); }
+    ~BoxesSwap() { setDrawErrorSink({}); }
     RecordingBoxes boxes;
-
-  private:
-    Boxes* previous_;
 };
 
 QImage paintInto(const Picture& picture, QSize canvas, const QRect& target) {

@@ -1,12 +1,11 @@
 // The turn rules on the board model alone: no window, no presses routed;
 // the cover and overlay handlers are called as the routing would call them.
 #include "game/starts/start_reset.h"
+#include "support/game_cases.h"
 #include "support/model_fixture.h"
 
 namespace duovak::testing {
 namespace {
-
-const QString Praise = QStringLiteral("goedzo je hebt er een!");
 
 using TurnRules = ModelFixture;
 

@@ -2,6 +2,7 @@
 #include "pictures/raster_picture.h"
 #include "support/board_fixture.h"
 #include "support/board_state.h"
+#include "support/game_cases.h"
 
 #include <QImage>
 
@@ -10,41 +11,20 @@ namespace {
 
 using BoardRoutines = BoardFixture;
 
-// A board with something of everything: cells open, markers shown, flags
-// set, the overlay up, a picture loaded.
-void arrangeMixed(BoardFixture& t) {
-    for (int k : {2, 9, 17, 34})
-        t.cover(k).hide();
-    for (int k : {1, 4, 17, 34})
-        t.marker(k).show();
-    t.board().Opened[9] = 1;
-    t.board().Opened[32] = 1;
-    t.overlay().show();
-}
-
+// What each routine changes, as the window shows it; pictures and the time
+// label stay as they are.
 TEST_F(BoardRoutines, EachChangesOnlyItsOwnPart) {
-    struct Case {
-        const char* name;
-        void (Board::*routine)();
-        BoardState after;
-    };
-    const BoardState before{{2, 9, 17, 34}, {1, 4, 17, 34}, true, {9, 32}};
-    const Case cases[] = {
-        {"CoverAll", &Board::CoverAll, {{}, {1, 4, 17, 34}, true, {9, 32}}},
-        {"ClearOpened", &Board::ClearOpened, {{2, 9, 17, 34}, {1, 4, 17, 34}, true, {}}},
-        {"HideFoundMarkers", &Board::HideFoundMarkers, {{2, 9, 17, 34}, {}, true, {9, 32}}},
-    };
     QImage image(5, 5, QImage::Format_RGB32);
     image.fill(Qt::red);
-    for (const Case& c : cases) {
+    for (const RoutineCase& c : RoutineCases) {
         SCOPED_TRACE(c.name);
         form().Image(7).setPicture(std::make_unique<RasterPicture>(Picture::Kind::Bitmap, image));
         const Picture* picture = form().Image(7).picture();
         const QString caption = form().label1().caption();
         overlay().hide();
         resetBoardAsStart();
-        arrangeMixed(*this);
-        ASSERT_EQ(boardState(), before);
+        arrangeMixed(board());
+        ASSERT_EQ(boardState(), MixedBoard);
         (board().*c.routine)();
         EXPECT_EQ(boardState(), c.after);
         EXPECT_EQ(form().Image(7).picture(), picture);
@@ -78,6 +58,31 @@ TEST_F(BoardRoutines, HideFoundMarkersAfterAWonGame) {
     cover(5).hide();
     board().HideFoundMarkers();
     EXPECT_EQ(boardState(), (BoardState{{5}, {}, false, {25, 28}}));
+}
+
+// The window mirrors every part of the board into the control of its role,
+// at once, and the tick's count into the time label.
+TEST_F(BoardRoutines, TheWindowShowsWhatTheBoardHolds) {
+    for (int k = 1; k <= CellCount; ++k) {
+        SCOPED_TRACE(k);
+        cover(k).hide();
+        EXPECT_FALSE(form().cover(k).visible());
+        EXPECT_FALSE(form().Shape(k).visible());
+        marker(k).show();
+        EXPECT_TRUE(form().marker(k).visible());
+        EXPECT_TRUE(form().Shape(k + 34).visible());
+        EXPECT_EQ(boardState(), testing::boardState(board()));
+    }
+    overlay().show();
+    EXPECT_TRUE(form().Shape(69).visible());
+    board().CoverAll();
+    board().HideFoundMarkers();
+    overlay().hide();
+    EXPECT_EQ(boardState(), BoardState{});
+    board().StartClock();
+    EXPECT_EQ(form().label1().caption(), QString()) << "only the tick writes the label";
+    form().Timer1().tick();
+    EXPECT_EQ(form().label1().caption(), QStringLiteral("119"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "game/board.h"
 #include "support/board_fixture.h"
 #include "support/clock_seams.h"
+#include "support/game_cases.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -12,14 +13,6 @@
 
 namespace duovak::testing {
 namespace {
-
-const QString TimeUp = QStringLiteral("Helaas, de tijd is om");
-const QString Praise = QStringLiteral("goedzo je hebt er een!");
-
-QString winText(int seconds) {
-    return QStringLiteral("Gefeliciteerd, je hebt gewonnen!Je hebt er %1 seconden over gedaan.")
-        .arg(seconds);
-}
 
 class ClockTest : public BoardFixture {
   protected:
@@ -230,7 +223,7 @@ TEST_F(ClockTest, RestartingARunningClockKeepsItsSystemTimer) {
 TEST_F(ClockTest, RefusedTimerRaisesAndLeavesTheCountAt120) {
     timer().setRefusing(true);
     board().TimeLeft = 33;
-    dispatch([this] { board().StartClock(); });
+    form().dispatch()([this] { board().StartClock(); });
     EXPECT_EQ(boxes_.texts(ShownBox::Kind::Error),
               std::vector<QString>{QStringLiteral("Not enough timers available.")});
     EXPECT_EQ(board().TimeLeft, 120);
