@@ -9,6 +9,7 @@
 #include "pictures/jpeg/jpeg_picture.h"
 #include "pictures/load_picture_file.h"
 #include "pictures/picture_formats.h"
+#include "process_memory.h"
 #include "writers/jpeg_writer.h"
 
 #include <QDir>
@@ -30,6 +31,8 @@
 #include <vector>
 
 using namespace duovak;
+using bench::resetPeak;
+using bench::statusKb;
 using Clock = std::chrono::steady_clock;
 
 namespace {
@@ -58,19 +61,6 @@ class Cell {
 
 double ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-long statusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::string(field).size()));
-    return -1;
-}
-
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // Smooth light and colour over the frame, a few soft shapes and sensor noise:

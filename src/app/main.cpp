@@ -23,12 +23,12 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(programVersion());
-    // Every box of the program, the error box of the dispatch included.
-    QtBoxes boxes;
-    setProgramTitle(programTitleFrom(QCoreApplication::applicationFilePath()));
+    // Every box of the program, the error box of the dispatch included, with
+    // the program title as their caption.
+    QtBoxes boxes(programTitleFrom(QCoreApplication::applicationFilePath()));
     // The board window has no caption of its own; where a desktop shows a
     // name for it anyway (title bar, task bar), that is the program title.
-    QCoreApplication::setApplicationName(programTitle());
+    QCoreApplication::setApplicationName(boxes.title());
     QGuiApplication::setDesktopFileName(QStringLiteral("nl.duovak.Duovak"));
     try {
         QApplication::setWindowIcon(QIcon(assetPath(QStringLiteral("duovak.ico"))));

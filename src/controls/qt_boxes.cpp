@@ -13,7 +13,6 @@ namespace duovak {
 
 namespace {
 
-QString title;
 std::function<void(QMessageBox&)> openedHook;
 
 QRect screenArea() {
@@ -121,19 +120,12 @@ QAbstractButton* run(QMessageBox& box) {
 
 } // namespace
 
-const QString& programTitle() {
-    return title;
-}
-void setProgramTitle(const QString& t) {
-    title = t;
-}
-
 void QtBoxes::setOpenedHook(std::function<void(QMessageBox&)> hook) {
     openedHook = std::move(hook);
 }
 
 void QtBoxes::message(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, programTitle(), text);
+    QMessageBox box(QMessageBox::NoIcon, title_, text);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
@@ -164,7 +156,7 @@ Boxes::Answer QtBoxes::confirm(const QString& text) {
 }
 
 void QtBoxes::error(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, programTitle(), text);
+    QMessageBox box(QMessageBox::Critical, title_, text);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
