@@ -2,8 +2,8 @@
 
 #include "access/board_access.h"
 #include "app/form1.h"
-#include "controls/qt_boxes.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QScrollArea>
 
@@ -19,7 +19,9 @@ FormAccess::FormAccess(TForm1& form) : form_(form) {
     // only take the arrows away from it.
     form_.scrollArea().setFocusPolicy(Qt::NoFocus);
     surface.setFocus();
-    form_.setAccessibleName(programTitle());
+    // The window has no caption; a reader names it as the desktop does, by
+    // the program title that start-up made the application's name.
+    form_.setAccessibleName(QCoreApplication::applicationName());
 
     // Pictures change in the controls alone; the rest comes from the board.
     access_ = new BoardAccess(surface, *this);

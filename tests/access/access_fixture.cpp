@@ -1,7 +1,8 @@
 #include "access_fixture.h"
 
 #include "access/board_access.h"
-#include "controls/qt_boxes.h"
+
+#include <QCoreApplication>
 
 namespace duovak::testing {
 
@@ -31,8 +32,9 @@ std::vector<HeardEvent> AccessFixture::heardAbout(const QString& name,
 }
 
 void AccessFixture::SetUp() {
-    previousTitle_ = programTitle();
-    setProgramTitle(QStringLiteral("duovak"));
+    // As start-up names the application after the program title.
+    previousName_ = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(QStringLiteral("duovak"));
     BoardFixture::SetUp();
     BoardAccess* access = BoardAccess::of(&form().surface());
     ASSERT_NE(access, nullptr);
@@ -41,7 +43,7 @@ void AccessFixture::SetUp() {
 
 void AccessFixture::TearDown() {
     BoardFixture::TearDown();
-    setProgramTitle(previousTitle_);
+    QCoreApplication::setApplicationName(previousName_);
 }
 
 QAccessibleInterface* AccessFixture::window() const {

@@ -38,7 +38,7 @@ class AccessFixture : public BoardFixture {
 
   private:
     void record(QAccessibleEvent& event);
-    QString previousTitle_;
+    QString previousName_;
     std::vector<HeardEvent> heard_;
 };
 
