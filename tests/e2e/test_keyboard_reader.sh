@@ -34,8 +34,18 @@ grep -qx 'clock|Resterende tijd||' <<<"$dump" || fail "the clock: $(grep '^clock
 events="$E2E_WORK/events.txt"
 watch_events "$events"
 
-# The listed start by its access keys; the clock starts and is told.
-listed_start "$WIN"
+# The listed start by its access keys; the clock starts and is told. The
+# accessibility bridge passes each key on only once the registry has seen
+# it, so the submenu's key waits until the menu is on the screen.
+xdotool windowfocus --sync "$WIN"
+windows=$(program_windows | wc -l)
+xdotool key --clearmodifiers alt+s
+for _ in $(seq $((ATSPI_WAIT * 10))); do
+    [[ $(program_windows | wc -l) -gt $windows ]] && break
+    sleep 0.1
+done
+[[ $(program_windows | wc -l) -gt $windows ]] || fail "Alt+S opened no menu"
+xdotool key --clearmodifiers m
 expect_dump clock '^clock\|Resterende tijd\|1[01][0-9]\|Het spel is begonnen'
 
 # A miss: cell 1 (the ring starts there), then cell 2; Enter ends the turn.
@@ -94,7 +104,7 @@ grep -q "^DUOVAK-BOX closed caption=\[Confirm\] button=\[&No\]" "$E2E_LOG" ||
 # Closed by the window manager, with no key on its way: Qt's accessibility
 # bridge holds each key until the registry has seen it, and a key still held
 # when the program ends is never freed.
-sleep 0.5
+sleep 2
 wmctrl -i -c "$WIN"
 wait_exit 10
 echo "keyboard and screen reader end-to-end: passed"
