@@ -8,6 +8,7 @@
 #include "controls/dispatch.h"
 #include "controls/fonts.h"
 #include "controls/picture_control.h"
+#include "core/error.h"
 #include "game/board.h"
 #include "game/clock.h"
 #include "game/starts/chosen_start.h"
@@ -42,7 +43,8 @@ QRect cellRect(int k) {
     return {96 + 104 * ((k - 1) % 7), 88 + 104 * ((k - 1) / 7), 97, 97};
 }
 
-TForm1::TForm1() {
+TForm1::TForm1()
+    : drawReports_([](const std::string& message) { dispatch([&] { throw Error(message); }); }) {
     Form1 = this;
     setWindowTitle(QString());
     createControls();
@@ -168,7 +170,9 @@ QAction* TForm1::menuItem(const QString& name) const {
 }
 
 void TForm1::loadBackground() {
-    LoadPictureFile(Image(35), QFile::encodeName(assetPath(QStringLiteral("background.jpg"))));
+    // Decoded at its first paint, which comes after the greeting.
+    Image(35).setPicture(loadPicture(QFile::encodeName(assetPath(QStringLiteral("background.jpg"))),
+                                     PictureWorkers{nullptr, &drawReports_}));
 }
 
 QColor TForm1::color() const {

@@ -3,6 +3,8 @@
 #include "controls/board_surface.h"
 #include "controls/control_list.h"
 #include "game/board_form.h"
+#include "pictures/loading/decode_queue.h"
+#include "pictures/loading/draw_reports.h"
 
 #include <QMainWindow>
 #include <array>
@@ -35,6 +37,8 @@ class TForm1 : public QMainWindow, public BoardForm {
     LabelControl& Label3() { return *label3_; }
     LabelControl& Label4() { return *label4_; }
     Timer& Timer1() override { return timer1_; }
+    PictureWorkers pictureWorkers() override { return {&decodeQueue_, &drawReports_}; }
+    DecodeQueue& decodeQueue() { return decodeQueue_; }
 
     const ControlList& controls() const { return controls_; }
     BoardSurface& surface() { return *surface_; }
@@ -63,6 +67,10 @@ class TForm1 : public QMainWindow, public BoardForm {
     void createMenu();
     void loadBackground();
 
+    // Made before the controls, so they outlive every picture: where the
+    // pictures' drawing errors go, and the workers that decode them.
+    DrawReports drawReports_;
+    DecodeQueue decodeQueue_;
     ControlList controls_;
     std::array<PictureControl*, 36> images_{};
     std::array<ShapeControl*, 70> shapes_{};

@@ -12,7 +12,6 @@
 int main(int argc, char** argv) {
     using namespace duovak;
     QApplication app(argc, argv);
-    reportDrawErrorsThroughDispatch();
     setProgramTitle(programTitleFrom(QCoreApplication::applicationFilePath()));
     // The board window has no caption of its own; where a desktop shows a
     // name for it anyway (title bar, task bar), that is the program title.

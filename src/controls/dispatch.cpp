@@ -2,7 +2,6 @@
 
 #include "controls/boxes.h"
 #include "core/error.h"
-#include "pictures/draw_reports.h"
 
 #include <exception>
 
@@ -35,10 +34,6 @@ void dispatch(const std::function<void()>& handler) {
     } catch (...) {
         // A failing error box has nowhere left to report to.
     }
-}
-
-void reportDrawErrorsThroughDispatch() {
-    setDrawErrorSink([](const std::string& message) { dispatch([&] { throw Error(message); }); });
 }
 
 } // namespace duovak

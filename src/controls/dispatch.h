@@ -13,8 +13,4 @@ void dispatch(const std::function<void()>& handler);
 // The error box's text: "." appended when the last character sorts after ".".
 std::string withFullStop(const std::string& message);
 
-// Routes the errors that pictures find while drawing (see
-// pictures/draw_reports.h) to the error box, through the dispatch.
-void reportDrawErrorsThroughDispatch();
-
 } // namespace duovak

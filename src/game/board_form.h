@@ -18,6 +18,9 @@ class BoardForm {
     virtual ShapeControl& Shape(int k) = 0;
     virtual LabelControl& label1() = 0;
     virtual Timer& Timer1() = 0;
+    // The workers that the game's pictures decode on, and where their
+    // drawing errors go; none by default (pictures then decode when drawn).
+    virtual PictureWorkers pictureWorkers() { return {}; }
 };
 
 // The one board window, set before its controls are created.

@@ -1,9 +1,9 @@
 // The preview pane of the picture-open dialogs and its "Preview" window.
+#include "app/picture_dialog.h"
+#include "app/picture_preview.h"
 #include "controls/fitting.h"
 #include "dialog_driver.h"
 #include "picture_files.h"
-#include "app/picture_dialog.h"
-#include "app/picture_preview.h"
 
 #include <QAbstractItemView>
 #include <QDir>
@@ -53,7 +53,13 @@ class PicturePreviewTest : public ::testing::Test {
             window->close();
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
-    QImage paneImage() { return preview_.view().grab().toImage(); }
+    // The pane once its picture has decoded: the first paint starts the
+    // decode on the pane's worker, the next shows the result.
+    QImage paneImage() {
+        preview_.view().grab();
+        preview_.decodeQueue().waitIdle();
+        return preview_.view().grab().toImage();
+    }
 
     QTemporaryDir dir_;
     PicturePreview preview_;

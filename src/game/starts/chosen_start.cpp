@@ -16,14 +16,14 @@ namespace {
 
 // Runs dialog p and loads a confirmed file into both cells of pair p, the
 // second only once the first has loaded. False when nothing was confirmed.
-bool choosePair(int p) {
+bool choosePair(int p, StartLoads& loads) {
     const std::optional<QString> path = OpenPictureDialog(p).execute();
     if (!path)
         return false;
     const QByteArray name = QFile::encodeName(*path);
     const Pair& pair = pairByNumber(p);
-    LoadPictureFile(Form1->Image(pair.first), name);
-    LoadPictureFile(Form1->Image(pair.second), name);
+    LoadPictureFile(Form1->Image(pair.first), name, loads);
+    LoadPictureFile(Form1->Image(pair.second), name, loads);
     return true;
 }
 
@@ -35,9 +35,11 @@ void Zelfplaatjeskiezen1Click() {
                        "dat je niet dezelfde plaatjes uitkiest! Weet je zeker dat je wil "
                        "doorgaan?");
     if (boxes().confirm(question) == Boxes::Answer::Yes) {
+        // The cells of one file share its picture, also across dialogs.
+        StartLoads loads(Form1->pictureWorkers());
         for (int p = 1; p < PairCount; ++p)
-            choosePair(p);
-        if (!choosePair(PairCount))
+            choosePair(p, loads);
+        if (!choosePair(PairCount, loads))
             boxes().message(QStringLiteral("File Problem"));
     }
     CoverAll();

@@ -1,7 +1,5 @@
 #include "game/starts/listed_start.h"
 
-#include "pictures/decode_queue.h"
-
 #include "controls/picture_control.h"
 #include "game/board.h"
 #include "game/board_form.h"
@@ -24,12 +22,12 @@ void Metdoordepcgekozenplaatjesspelen1Click() {
         }
     }
     {
-        // Photos decode once all 34 are loaded, not while the loads run.
-        const DecodeHold hold;
         // Cell order, not pair order: a failing load leaves the cells before
-        // it with their new pictures and the rest as they were.
+        // it with their new pictures and the rest as they were. The cells of
+        // one file share its picture.
+        StartLoads loads(Form1->pictureWorkers());
         for (int k = 1; k <= CellCount; ++k)
-            LoadPictureFile(Form1->Image(k), PictureNames[size_t(listLineOfCell(k) - 1)]);
+            LoadPictureFile(Form1->Image(k), PictureNames[size_t(listLineOfCell(k) - 1)], loads);
     }
     StartClock();
     CoverAll();
