@@ -141,8 +141,9 @@ TEST_F(ListedStartTest, FillsEachCellFromItsLineAndStartsTheGame) {
     // cells of different lines do not.
     for (int k = 1; k <= CellCount; ++k) {
         EXPECT_EQ(form().Image(k).picture(), form().Image(partnerOf(k)).picture());
-        if (k > 1 && LineByPlace[size_t(k - 1)] != LineByPlace[0])
+        if (k > 1 && LineByPlace[size_t(k - 1)] != LineByPlace[0]) {
             EXPECT_NE(form().Image(k).picture(), form().Image(1).picture());
+        }
     }
     for (int line = 1; line <= 17; ++line)
         EXPECT_EQ(PictureNames[size_t(line - 1)], "p" + QByteArray::number(line) + ".bmp");

@@ -31,6 +31,11 @@ bool DecodeJob::done() const {
     return state_ == State::Done && !cancelled_;
 }
 
+bool DecodeJob::waiting() const {
+    std::lock_guard lock(mutex_);
+    return state_ == State::Waiting && !cancelled_;
+}
+
 bool DecodeJob::take() {
     std::lock_guard lock(mutex_);
     if (state_ != State::Waiting || cancelled_)
@@ -173,7 +178,7 @@ int DecodeQueue::pending() const {
     std::lock_guard lock(mutex_);
     int count = int(running_.size());
     for (const auto& job : jobs_)
-        count += !job->cancelled();
+        count += job->waiting();
     return count;
 }
 
@@ -182,7 +187,7 @@ void DecodeQueue::waitIdle() {
         std::unique_lock lock(mutex_);
         idle_.wait(lock, [this] {
             return running_.empty() && std::none_of(jobs_.begin(), jobs_.end(),
-                                                    [](const auto& j) { return !j->cancelled(); });
+                                                    [](const auto& j) { return j->waiting(); });
         });
     }
     QCoreApplication::sendPostedEvents(&receiver_, QEvent::MetaCall);
@@ -192,7 +197,7 @@ std::shared_ptr<DecodeJob> DecodeQueue::next() {
     // Called with the lock held.
     for (auto it = jobs_.begin(); it != jobs_.end();) {
         const std::shared_ptr<DecodeJob>& job = *it;
-        if (job->cancelled()) {
+        if (!job->waiting()) {
             it = jobs_.erase(it);
             continue;
         }

@@ -31,6 +31,8 @@ class DecodeJob {
     // holds is let go at once if it has not started.
     void cancel();
     bool cancelled() const { return cancelled_.load(); }
+    // Not yet taken by a worker or runHere(), nor cancelled.
+    bool waiting() const;
     // True once the work has run to its end (not when cancelled).
     bool done() const;
     std::size_t memory() const { return memory_; }
