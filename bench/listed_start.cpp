@@ -6,10 +6,9 @@
 // large metafiles.
 //
 //   bench_listed_start [--mp 12|48] [--progressive] [--threads N] [--dir CACHE]
-#include "game/starts/listed_start.h"
 #include "app/form1.h"
-#include "controls/boxes.h"
 #include "controls/dispatch.h"
+#include "core/boxes.h"
 #include "pictures/load_picture_file.h"
 #include "writers/jpeg_writer.h"
 #include "writers/metafile_writer.h"
@@ -216,13 +215,13 @@ struct StartFigures {
 
 // The listed start from the menu, five clicks on cells at once, each painted,
 // then the event loop until every decode has finished and shown.
-StartFigures listedStart(TForm1& form, bool clicks) {
+StartFigures listedStart(TForm1& form, Dispatch& dispatch, bool clicks) {
     StartFigures f;
     QCoreApplication::processEvents();
     const long before = statusKb("VmRSS:");
     resetPeak();
     const double ui0 = threadMs(), cpu0 = processMs(), wall0 = wallMs();
-    dispatch(Metdoordepcgekozenplaatjesspelen1Click);
+    dispatch([&] { form.Metdoordepcgekozenplaatjesspelen1Click(); });
     if (clicks)
         for (int k : Clicks) {
             form.surface().pressAt(cellRect(k).center(), Qt::LeftButton);
@@ -314,8 +313,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     SilentBoxes silent;
-    setBoxes(&silent);
-    TForm1 form;
+    Dispatch dispatch(silent);
+    TForm1 form(silent);
     form.surface().resize(form.surface().size());
 
     // Warm the page cache and the floor.
@@ -366,7 +365,7 @@ int main(int argc, char** argv) {
         form.decodeQueue().setThreadCount(threads);
         std::vector<double> ui, cpu, wall, growth;
         for (int r = 0; r < runs; ++r) {
-            const StartFigures f = listedStart(form, true);
+            const StartFigures f = listedStart(form, dispatch, true);
             ui.push_back(f.uiMs);
             cpu.push_back(f.cpuMs);
             wall.push_back(f.wallMs);
@@ -380,16 +379,16 @@ int main(int argc, char** argv) {
     form.decodeQueue().setThreadCount(DecodeQueue::defaultThreadCount());
     std::printf("\nthree listed starts in a row, VmHWM:");
     for (int r = 0; r < 3; ++r) {
-        const StartFigures f = listedStart(form, false);
+        const StartFigures f = listedStart(form, dispatch, false);
         std::printf(" %.1f MB", double(f.hwmKb) / 1024);
     }
     std::printf("   (goal: no growth)\n");
 
     // A restart while the photos decode: the old jobs stop at once.
-    dispatch(Metdoordepcgekozenplaatjesspelen1Click);
+    dispatch([&] { form.Metdoordepcgekozenplaatjesspelen1Click(); });
     const double r0 = wallMs();
     const long rssBefore = statusKb("VmRSS:");
-    dispatch(Metdoordepcgekozenplaatjesspelen1Click);
+    dispatch([&] { form.Metdoordepcgekozenplaatjesspelen1Click(); });
     while (form.decodeQueue().pending() > 0)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     std::printf("restart during decoding: idle after %.0f ms, RSS %+.1f MB\n", wallMs() - r0,
@@ -398,10 +397,9 @@ int main(int argc, char** argv) {
     writeList(root, metafiles);
     std::vector<double> metaUi;
     for (int r = 0; r < runs; ++r)
-        metaUi.push_back(listedStart(form, true).uiMs);
+        metaUi.push_back(listedStart(form, dispatch, true).uiMs);
     std::printf("17 large metafiles (1000 shapes, ~100 KB): UI busy %.1f ms   (goal: <= 20 ms)\n",
                 median(metaUi));
     std::printf("error boxes: %d\n", silent.errors);
-    setBoxes(nullptr);
     return 0;
 }

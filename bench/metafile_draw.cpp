@@ -1,8 +1,8 @@
 // Load and draw times of metafiles: the files named on the command line, or
 // writer-made pictures of growing size. A first draw plays the records; a
 // repaint at the same size only copies the cached image.
-#include "controls/fitting.h"
 #include "pictures/decoders.h"
+#include "pictures/fitting.h"
 #include "writers/metafile_writer.h"
 
 #include <QElapsedTimer>

@@ -1,8 +1,8 @@
 // Any bytes given to the bitmap decoder: a picture that draws, or a clean
 // error with one of the decoder's messages.
-#include "controls/fitting.h"
 #include "fuzz_support.h"
 #include "pictures/decoders.h"
+#include "pictures/fitting.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     duovak::fuzz::startOffscreenQt(argc, argv);

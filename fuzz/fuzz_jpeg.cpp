@@ -2,8 +2,8 @@
 // loading reads it, then the decode a board cell asks for (its fitted size,
 // the program's scan and memory limits), synchronously. Run with a timeout
 // of a second per input: no file may cost more.
-#include "controls/fitting.h"
 #include "core/error.h"
+#include "pictures/fitting.h"
 #include "pictures/jpeg/jpeg_decoder.h"
 
 #include <cstddef>

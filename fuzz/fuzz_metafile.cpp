@@ -1,8 +1,8 @@
 // Any bytes through the metafile decoder, then a draw into a cell-sized
 // image: no crash, no hang, no unbounded allocation, only our messages.
 #include "core/error.h"
-#include "controls/fitting.h"
 #include "pictures/decoders.h"
+#include "pictures/fitting.h"
 
 #include <QGuiApplication>
 #include <QImage>

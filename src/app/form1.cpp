@@ -1,19 +1,12 @@
 #include "app/form1.h"
 
 #include "app/assets.h"
-#include "app/picture_dialog.h"
+#include "app/cell_loads.h"
 #include "app/texts.h"
 #include "controls/access_keys.h"
-#include "controls/boxes.h"
 #include "controls/dispatch.h"
 #include "controls/fonts.h"
-#include "controls/picture_control.h"
 #include "core/error.h"
-#include "game/board.h"
-#include "game/clock.h"
-#include "game/starts/chosen_start.h"
-#include "game/starts/listed_start.h"
-#include "game/turns.h"
 #include "pictures/load_picture_file.h"
 
 #include <QApplication>
@@ -33,69 +26,80 @@ const QColor Maroon(128, 0, 0);
 // The system's window-frame colour.
 const QColor WindowFrame(0, 0, 0);
 
-QString number(int k) {
-    return QString::number(k);
-}
-
 } // namespace
 
 QRect cellRect(int k) {
     return {96 + 104 * ((k - 1) % 7), 88 + 104 * ((k - 1) / 7), 97, 97};
 }
 
-TForm1::TForm1()
-    : drawReports_([](const std::string& message) { dispatch([&] { throw Error(message); }); }) {
-    Form1 = this;
+TForm1::TForm1(Boxes& boxes, std::unique_ptr<Timer> timer1)
+    : boxes_(boxes), timer1_(timer1 ? std::move(timer1)
+                                    : std::make_unique<Timer>(QStringLiteral("Timer1"), dispatch_)),
+      board_(boxes, *this), drawReports_([this](const std::string& message) {
+          dispatch_([&] { throw Error(message); });
+      }) {
     setWindowTitle(QString());
     createControls();
     createMenu();
-    for (size_t i = 0; i < dialogs_.size(); ++i) {
-        dialogs_[i] = std::make_unique<PictureDialog>(this);
-        OpenPictureDialogs[i] = dialogs_[i].get();
-    }
+    board_.addObserver(*this);
 
     scrollArea_ = new QScrollArea(this);
     scrollArea_->setFrameShape(QFrame::NoFrame);
     scrollArea_->setWidgetResizable(false);
     scrollArea_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    surface_ = new BoardSurface(controls_, BoardSize);
+    surface_ = new BoardSurface(controls_, BoardSize, dispatch_);
     scrollArea_->setWidget(surface_);
     scrollArea_->viewport()->setAutoFillBackground(true);
     setCentralWidget(scrollArea_);
     setColor(palette().color(QPalette::Button));
 
-    timer1_.setOnTimer(Timer1Timer);
-    dispatch([this] { loadBackground(); });
-    dispatch([this] { FormCreate(); });
+    timer1_->setOnTimer([this] { board_.Timer1Timer(); });
+    dispatch_([this] { loadBackground(); });
+    dispatch_([this] { FormCreate(); });
 }
 
 TForm1::~TForm1() {
-    if (Form1 == this)
-        Form1 = nullptr;
-    for (size_t i = 0; i < dialogs_.size(); ++i)
-        if (OpenPictureDialogs[i] == dialogs_[i].get())
-            OpenPictureDialogs[i] = nullptr;
+    board_.removeObserver(*this);
+}
+
+PictureControl& TForm1::Image(int k) {
+    const auto role = roleOf(QStringLiteral("Image") + QString::number(k));
+    if (!role)
+        throw Error("No control Image" + std::to_string(k));
+    return role->role == Role::Background ? background() : picture(role->index);
+}
+
+ShapeControl& TForm1::Shape(int k) {
+    const auto role = roleOf(QStringLiteral("Shape") + QString::number(k));
+    if (!role)
+        throw Error("No control Shape" + std::to_string(k));
+    switch (role->role) {
+    case Role::Cover:
+        return cover(role->index);
+    case Role::FoundMarker:
+        return marker(role->index);
+    default:
+        return overlay();
+    }
 }
 
 void TForm1::createControls() {
-    auto image = [this](int k) {
-        const QRect rect = k == 35 ? QRect(QPoint(0, 0), BoardSize) : cellRect(k);
-        const auto placement =
-            k == 35 ? PictureControl::Placement::Natural : PictureControl::Placement::Fit;
-        images_[size_t(k)] = &controls_.add<PictureControl>("Image" + number(k), rect, placement);
+    auto name = [](Role role, int index = 0) { return controlName({role, index}); };
+    auto image = [&](int k) {
+        pictures_[size_t(k)] = &controls_.add<PictureControl>(
+            name(Role::CellPicture, k), cellRect(k), PictureControl::Placement::Fit);
     };
-    auto cover = [this](int k) {
-        auto& shape = controls_.add<ShapeControl>("Shape" + number(k), cellRect(k),
+    auto cover = [&](int k) {
+        auto& shape = controls_.add<ShapeControl>(name(Role::Cover, k), cellRect(k),
                                                   ShapeControl::Style{Qt::white, MintGreen, 6});
-        shape.setOnPress(
-            [k](Control& sender, const Press& press) { ShapeMouseDown(k, sender, press); });
-        shapes_[size_t(k)] = &shape;
+        shape.setOnPress([this, k](Control&, const Press&) { board_.ShapeMouseDown(k); });
+        covers_[size_t(k)] = &shape;
     };
-    auto marker = [this](int k) {
-        auto& shape = controls_.add<ShapeControl>("Shape" + number(k), cellRect(k - 34),
+    auto marker = [&](int k) {
+        auto& shape = controls_.add<ShapeControl>(name(Role::FoundMarker, k), cellRect(k),
                                                   ShapeControl::Style{Maroon, Qt::black, 1});
         shape.hide();
-        shapes_[size_t(k)] = &shape;
+        markers_[size_t(k)] = &shape;
     };
     const QString family = comicFamily();
     const QColor windowText = palette().color(QPalette::WindowText);
@@ -104,12 +108,13 @@ void TForm1::createControls() {
     LabelControl::Style clockCentre = clockTop;
     clockCentre.alignment = Qt::AlignCenter;
 
-    image(35);
+    background_ = &controls_.add<PictureControl>(
+        name(Role::Background), QRect(QPoint(0, 0), BoardSize), PictureControl::Placement::Natural);
     image(1);
     cover(1);
-    label1_ =
-        &controls_.add<LabelControl>("label1", QRect(720, 552, 97, 45), QString(), clockCentre);
-    label2_ = &controls_.add<LabelControl>("Label2", QRect(720, 504, 97, 33),
+    label1_ = &controls_.add<LabelControl>(name(Role::Seconds), QRect(720, 552, 97, 45), QString(),
+                                           clockCentre);
+    label2_ = &controls_.add<LabelControl>(name(Role::Caption, 1), QRect(720, 504, 97, 33),
                                            QStringLiteral("Resterende"), clockTop);
     for (int k = 2; k <= 8; ++k)
         image(k);
@@ -123,17 +128,16 @@ void TForm1::createControls() {
     image(18);
     for (int k = 9; k <= 34; ++k)
         cover(k);
-    for (int k = 35; k <= 68; ++k)
+    for (int k = 1; k <= CellCount; ++k)
         marker(k);
-    auto& overlay = controls_.add<ShapeControl>("Shape69", QRect(QPoint(0, 0), BoardSize),
-                                                ShapeControl::Style{std::nullopt, Qt::black, 1});
-    overlay.hide();
-    overlay.setOnPress(Shape69MouseDown);
-    shapes_[69] = &overlay;
-    label4_ = &controls_.add<LabelControl>("Label4", QRect(720, 528, 97, 41),
+    overlay_ = &controls_.add<ShapeControl>(name(Role::Overlay), QRect(QPoint(0, 0), BoardSize),
+                                            ShapeControl::Style{std::nullopt, Qt::black, 1});
+    overlay_->hide();
+    overlay_->setOnPress([this](Control&, const Press&) { board_.Shape69MouseDown(); });
+    label4_ = &controls_.add<LabelControl>(name(Role::Caption, 2), QRect(720, 528, 97, 41),
                                            QStringLiteral("tijd"), clockTop);
     label3_ = &controls_.add<LabelControl>(
-        "Label3", QRect(392, 24, 137, 49), QStringLiteral("Duovak"),
+        name(Role::Title), QRect(392, 24, 137, 49), QStringLiteral("Duovak"),
         LabelControl::Style{fontWithCellHeight(family, 50), Yellow, WindowFrame,
                             Qt::AlignLeft | Qt::AlignTop});
 }
@@ -146,23 +150,19 @@ void TForm1::createMenu() {
         withAccessKeys({QStringLiteral("Zelf plaatjes kiezen"),
                         QStringLiteral("Met door de pc gekozen plaatjes spelen")});
 
+    // Each command runs its handler through the dispatch.
+    auto command = [this](QAction* action, const char* name, void (TForm1::*handler)()) {
+        action->setObjectName(QString::fromLatin1(name));
+        connect(action, &QAction::triggered, this,
+                [this, handler] { dispatch_([this, handler] { (this->*handler)(); }); });
+    };
     QMenu* start = bar->addMenu(top[0]);
     start->menuAction()->setObjectName(QStringLiteral("Start1"));
-    QAction* own = start->addAction(sub[0]);
-    own->setObjectName(QStringLiteral("Zelfplaatjeskiezen1"));
-    connect(own, &QAction::triggered, this, [] { dispatch(Zelfplaatjeskiezen1Click); });
-    QAction* listed = start->addAction(sub[1]);
-    listed->setObjectName(QStringLiteral("Metdoordepcgekozenplaatjesspelen1"));
-    connect(listed, &QAction::triggered, this,
-            [] { dispatch(Metdoordepcgekozenplaatjesspelen1Click); });
-
-    QAction* explain = bar->addAction(top[1]);
-    explain->setObjectName(QStringLiteral("Speluitleg1"));
-    connect(explain, &QAction::triggered, this,
-            [this] { dispatch([this] { Speluitleg1Click(); }); });
-    QAction* exit = bar->addAction(top[2]);
-    exit->setObjectName(QStringLiteral("Exit1"));
-    connect(exit, &QAction::triggered, this, [this] { dispatch([this] { Exit1Click(); }); });
+    command(start->addAction(sub[0]), "Zelfplaatjeskiezen1", &TForm1::Zelfplaatjeskiezen1Click);
+    command(start->addAction(sub[1]), "Metdoordepcgekozenplaatjesspelen1",
+            &TForm1::Metdoordepcgekozenplaatjesspelen1Click);
+    command(bar->addAction(top[1]), "Speluitleg1", &TForm1::Speluitleg1Click);
+    command(bar->addAction(top[2]), "Exit1", &TForm1::Exit1Click);
 }
 
 QAction* TForm1::menuItem(const QString& name) const {
@@ -171,8 +171,9 @@ QAction* TForm1::menuItem(const QString& name) const {
 
 void TForm1::loadBackground() {
     // Decoded at its first paint, which comes after the greeting.
-    Image(35).setPicture(loadPicture(QFile::encodeName(assetPath(QStringLiteral("background.jpg"))),
-                                     PictureWorkers{nullptr, &drawReports_}));
+    background().setPicture(
+        loadPicture(QFile::encodeName(assetPath(QStringLiteral("background.jpg"))),
+                    PictureWorkers{nullptr, &drawReports_}));
 }
 
 QColor TForm1::color() const {
@@ -187,20 +188,51 @@ void TForm1::setColor(const QColor& color) {
 }
 
 void TForm1::FormCreate() {
-    for (int k = 1; k <= CellCount; ++k)
-        Opened[k] = 0;
+    board_.ClearOpened();
     setColor(Olive);
-    HideFoundMarkers();
-    boxes().message(texts::Greeting);
+    board_.HideFoundMarkers();
+    boxes_.message(texts::Greeting);
 }
 
 void TForm1::Speluitleg1Click() {
-    boxes().message(texts::Explanation);
+    boxes_.message(texts::Explanation);
 }
 
 void TForm1::Exit1Click() {
-    if (boxes().confirm(texts::ExitQuestion) == Boxes::Answer::Yes)
+    if (boxes_.confirm(texts::ExitQuestion) == Boxes::Answer::Yes)
         QCoreApplication::quit();
+}
+
+void TForm1::partChanged(const BoardPart& part) {
+    switch (part.kind()) {
+    case BoardPart::Kind::Cover:
+        cover(part.cell()).setVisible(part.visible());
+        break;
+    case BoardPart::Kind::Marker:
+        marker(part.cell()).setVisible(part.visible());
+        break;
+    case BoardPart::Kind::Overlay:
+        overlay().setVisible(part.visible());
+        break;
+    }
+}
+
+void TForm1::secondsShown(std::int32_t seconds) {
+    label1().setCaption(QString::number(seconds));
+}
+
+void TForm1::setTimerEnabled(bool enabled) {
+    timer1_->setEnabled(enabled);
+}
+
+std::unique_ptr<PictureLoads> TForm1::beginLoads(Run) {
+    return std::make_unique<CellLoads>(
+        [this](int cell) -> PictureControl& { return picture(cell); },
+        PictureWorkers{&decodeQueue_, &drawReports_});
+}
+
+std::optional<QString> TForm1::choose(int pair) {
+    return OpenPictureDialog(pair).execute();
 }
 
 void TForm1::closeEvent(QCloseEvent* event) {

@@ -1,13 +1,26 @@
 #pragma once
 
+#include "app/form_roles.h"
+#include "app/picture_dialog.h"
 #include "controls/board_surface.h"
 #include "controls/control_list.h"
-#include "game/board_form.h"
+#include "controls/dispatch.h"
+#include "controls/label_control.h"
+#include "controls/picture_control.h"
+#include "controls/shape_control.h"
+#include "controls/timer.h"
+#include "core/boxes.h"
+#include "game/board.h"
+#include "game/starts/cell_pictures.h"
+#include "game/starts/chosen_start.h"
+#include "game/starts/listed_start.h"
+#include "game/starts/picture_chooser.h"
 #include "pictures/loading/decode_queue.h"
 #include "pictures/loading/draw_reports.h"
 
 #include <QMainWindow>
 #include <array>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -15,11 +28,15 @@ class QScrollArea;
 
 namespace duovak {
 
-class PictureDialog;
-
 // The board window. Its constructor creates every control of the form in
-// stacking order, then runs FormCreate.
-class TForm1 : public QMainWindow, public BoardForm {
+// stacking order, then runs FormCreate. It owns the board model and mirrors
+// it into its controls; it hands the model its boxes and Timer1, and the
+// game starts its dialogs and its cells' pictures.
+class TForm1 : public QMainWindow,
+               private BoardObserver,
+               private ClockTimer,
+               private CellPictures,
+               private PictureChooser {
     Q_OBJECT
   public:
     // Outer size and place of the window, as stored in the form.
@@ -27,17 +44,34 @@ class TForm1 : public QMainWindow, public BoardForm {
     static constexpr QPoint OuterPosition{204, 92};
     static constexpr QSize BoardSize{937, 641};
 
-    TForm1();
+    // Every box goes to `boxes`, and so does every error of a handler.
+    // `timer1` stands in for the system timer where a test needs another;
+    // null gives the real one.
+    explicit TForm1(Boxes& boxes, std::unique_ptr<Timer> timer1 = nullptr);
     ~TForm1() override;
 
-    PictureControl& Image(int k) override { return *images_.at(size_t(k)); }
-    ShapeControl& Shape(int k) override { return *shapes_.at(size_t(k)); }
-    LabelControl& label1() override { return *label1_; }
+    // The dispatch that the window's handlers run through.
+    Dispatch dispatch() const { return dispatch_; }
+    Board& board() { return board_; }
+    const Board& board() const { return board_; }
+
+    // The controls by role.
+    PictureControl& picture(int cell) { return *pictures_.at(size_t(cell)); }
+    PictureControl& background() { return *background_; }
+    ShapeControl& cover(int cell) { return *covers_.at(size_t(cell)); }
+    ShapeControl& marker(int cell) { return *markers_.at(size_t(cell)); }
+    ShapeControl& overlay() { return *overlay_; }
+
+    // The controls by their numbers in the form: Image1..Image35 and
+    // Shape1..Shape69 (the role table says which is which).
+    PictureControl& Image(int k);
+    ShapeControl& Shape(int k);
+    LabelControl& label1() { return *label1_; }
     LabelControl& Label2() { return *label2_; }
     LabelControl& Label3() { return *label3_; }
     LabelControl& Label4() { return *label4_; }
-    Timer& Timer1() override { return timer1_; }
-    PictureWorkers pictureWorkers() override { return {&decodeQueue_, &drawReports_}; }
+    Timer& Timer1() { return *timer1_; }
+    // The workers that the game's pictures decode on.
     DecodeQueue& decodeQueue() { return decodeQueue_; }
 
     const ControlList& controls() const { return controls_; }
@@ -47,7 +81,10 @@ class TForm1 : public QMainWindow, public BoardForm {
     // Start1, Zelfplaatjeskiezen1, Metdoordepcgekozenplaatjesspelen1,
     // Speluitleg1 and Exit1, by name.
     QAction* menuItem(const QString& name) const;
-    PictureDialog& OpenPictureDialog(int p) { return *dialogs_.at(size_t(p - 1)); }
+    // OpenPictureDialog1..17, each made when first used.
+    PictureDialog& OpenPictureDialog(int p) { return dialogs_.dialog(p); }
+    const PictureDialogs& pictureDialogs() const { return dialogs_; }
+    ListedStart& listedStart() { return listed_; }
 
     // The window's colour, shown where the client area goes beyond the board.
     QColor color() const;
@@ -56,6 +93,10 @@ class TForm1 : public QMainWindow, public BoardForm {
     void FormCreate();
     void Speluitleg1Click();
     void Exit1Click();
+    void Zelfplaatjeskiezen1Click() { chosen_.Zelfplaatjeskiezen1Click(); }
+    void Metdoordepcgekozenplaatjesspelen1Click() {
+        listed_.Metdoordepcgekozenplaatjesspelen1Click();
+    }
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -67,19 +108,36 @@ class TForm1 : public QMainWindow, public BoardForm {
     void createMenu();
     void loadBackground();
 
+    // The board's changes, mirrored into the controls.
+    void partChanged(const BoardPart& part) override;
+    void secondsShown(std::int32_t seconds) override;
+    // Timer1, as the board's clock sees it.
+    void setTimerEnabled(bool enabled) override;
+    // The cells' pictures and the dialogs, as the game starts see them.
+    std::unique_ptr<PictureLoads> beginLoads(Run run) override;
+    std::optional<QString> choose(int pair) override;
+
+    Boxes& boxes_;
+    Dispatch dispatch_{boxes_};
+    std::unique_ptr<Timer> timer1_;
+    Board board_;
     // Made before the controls, so they outlive every picture: where the
     // pictures' drawing errors go, and the workers that decode them.
     DrawReports drawReports_;
     DecodeQueue decodeQueue_;
     ControlList controls_;
-    std::array<PictureControl*, 36> images_{};
-    std::array<ShapeControl*, 70> shapes_{};
+    PictureControl* background_ = nullptr;
+    std::array<PictureControl*, CellCount + 1> pictures_{};
+    std::array<ShapeControl*, CellCount + 1> covers_{};
+    std::array<ShapeControl*, CellCount + 1> markers_{};
+    ShapeControl* overlay_ = nullptr;
     LabelControl* label1_ = nullptr;
     LabelControl* label2_ = nullptr;
     LabelControl* label3_ = nullptr;
     LabelControl* label4_ = nullptr;
-    Timer timer1_{QStringLiteral("Timer1")};
-    std::array<std::unique_ptr<PictureDialog>, 17> dialogs_;
+    PictureDialogs dialogs_{this, PairCount};
+    ListedStart listed_{board_, *this};
+    ChosenStart chosen_{board_, boxes_, *this, *this};
     QScrollArea* scrollArea_ = nullptr;
     BoardSurface* surface_ = nullptr;
     void fitOuterSize();

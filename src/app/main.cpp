@@ -1,9 +1,7 @@
 #include "app/assets.h"
 #include "app/form1.h"
 #include "app/program_title.h"
-#include "controls/boxes.h"
-#include "controls/dispatch.h"
-#include "game/starts/listed_start.h"
+#include "controls/qt_boxes.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -12,6 +10,8 @@
 int main(int argc, char** argv) {
     using namespace duovak;
     QApplication app(argc, argv);
+    // Every box of the program, the error box of the dispatch included.
+    QtBoxes boxes;
     setProgramTitle(programTitleFrom(QCoreApplication::applicationFilePath()));
     // The board window has no caption of its own; where a desktop shows a
     // name for it anyway (title bar, task bar), that is the program title.
@@ -24,11 +24,10 @@ int main(int argc, char** argv) {
     }
 
     // Creating the window runs FormCreate, which shows the greeting first.
-    auto form = std::make_unique<TForm1>();
+    auto form = std::make_unique<TForm1>(boxes);
     form->show();
     const int status = QApplication::exec();
+    // The window owns the game with its picture names; all goes with it.
     form.reset();
-    for (auto& name : PictureNames)
-        name.clear();
     return status;
 }

@@ -1,8 +1,8 @@
 #include "app/picture_dialog.h"
 
+#include "app/picture_preview.h"
 #include "core/error.h"
 #include "pictures/picture_formats.h"
-#include "app/picture_preview.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -17,13 +17,22 @@
 
 namespace duovak {
 
-std::array<PictureDialog*, PairCount> OpenPictureDialogs{};
+PictureDialogs::PictureDialogs(QWidget* owner, int count)
+    : owner_(owner), dialogs_(size_t(std::max(count, 0))) {}
 
-PictureDialog& OpenPictureDialog(int p) {
-    PictureDialog* dialog = p >= 1 && p <= PairCount ? OpenPictureDialogs[size_t(p - 1)] : nullptr;
-    if (!dialog)
+PictureDialogs::~PictureDialogs() = default;
+
+PictureDialog& PictureDialogs::dialog(int p) {
+    if (p < 1 || p > count())
         throw Error("No picture dialog " + std::to_string(p));
+    auto& dialog = dialogs_[size_t(p - 1)];
+    if (!dialog)
+        dialog = std::make_unique<PictureDialog>(owner_);
     return *dialog;
+}
+
+bool PictureDialogs::made(int p) const {
+    return p >= 1 && p <= count() && dialogs_[size_t(p - 1)] != nullptr;
 }
 
 namespace {

@@ -1,12 +1,11 @@
 #pragma once
 
-#include "game/pairs.h"
-
 #include <QString>
 #include <QStringList>
-#include <array>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
 
 class QFileDialog;
 class QWidget;
@@ -43,12 +42,25 @@ class PictureDialog {
     int filterIndex_ = 0;
 };
 
-// OpenPictureDialog1..17 of the board window, entry p-1 for dialog p. The
-// window owns the dialogs and registers them here as it creates them, so
-// the game start reaches them without knowing the window class.
-extern std::array<PictureDialog*, PairCount> OpenPictureDialogs;
+// The picture-open dialogs of a window, OpenPictureDialog1 to
+// OpenPictureDialog`count`. Each is made when first used and then kept, with
+// what it remembers, as long as the window lives.
+class PictureDialogs {
+  public:
+    PictureDialogs(QWidget* owner, int count);
+    ~PictureDialogs();
+    PictureDialogs(const PictureDialogs&) = delete;
+    PictureDialogs& operator=(const PictureDialogs&) = delete;
 
-// Dialog p (1..17); raises an Error if the window registered none.
-PictureDialog& OpenPictureDialog(int p);
+    int count() const { return int(dialogs_.size()); }
+    // Dialog p (1..count()); raises an Error for any other number.
+    PictureDialog& dialog(int p);
+    // Whether dialog p has been made yet.
+    bool made(int p) const;
+
+  private:
+    QWidget* owner_;
+    std::vector<std::unique_ptr<PictureDialog>> dialogs_;
+};
 
 } // namespace duovak

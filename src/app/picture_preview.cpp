@@ -1,7 +1,7 @@
 #include "app/picture_preview.h"
 
-#include "controls/fitting.h"
 #include "controls/picture_control.h"
+#include "pictures/fitting.h"
 #include "pictures/load_picture_file.h"
 
 #include <QFile>

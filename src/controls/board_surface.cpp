@@ -1,14 +1,12 @@
 #include "controls/board_surface.h"
 
-#include "controls/dispatch.h"
-
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace duovak {
 
-BoardSurface::BoardSurface(ControlList& controls, QSize size, QWidget* parent)
-    : QWidget(parent), controls_(controls) {
+BoardSurface::BoardSurface(ControlList& controls, QSize size, Dispatch dispatch, QWidget* parent)
+    : QWidget(parent), controls_(controls), dispatch_(dispatch) {
     setFixedSize(size);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     for (const auto& control : controls_.all())
@@ -37,7 +35,7 @@ void BoardSurface::pressAt(QPoint point, Qt::MouseButton button, Qt::KeyboardMod
     if (!target || !target->hasPressHandler())
         return; // the control swallows the press
     const Press press{button, modifiers, point - target->rect().topLeft()};
-    dispatch([target, &press] { target->press(press); });
+    dispatch_([target, &press] { target->press(press); });
 }
 
 void BoardSurface::mousePressEvent(QMouseEvent* event) {

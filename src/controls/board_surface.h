@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/control_list.h"
+#include "controls/dispatch.h"
 
 #include <QWidget>
 
@@ -12,7 +13,8 @@ namespace duovak {
 class BoardSurface : public QWidget {
     Q_OBJECT
   public:
-    BoardSurface(ControlList& controls, QSize size, QWidget* parent = nullptr);
+    // Presses run through `dispatch`.
+    BoardSurface(ControlList& controls, QSize size, Dispatch dispatch, QWidget* parent = nullptr);
 
     // Routes a press at a board point as a mouse press would.
     void pressAt(QPoint point, Qt::MouseButton button, Qt::KeyboardModifiers modifiers = {});
@@ -24,6 +26,7 @@ class BoardSurface : public QWidget {
 
   private:
     ControlList& controls_;
+    Dispatch dispatch_;
 };
 
 } // namespace duovak

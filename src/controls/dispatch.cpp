@@ -1,6 +1,6 @@
 #include "controls/dispatch.h"
 
-#include "controls/boxes.h"
+#include "core/boxes.h"
 #include "core/error.h"
 
 #include <exception>
@@ -13,7 +13,7 @@ std::string withFullStop(const std::string& message) {
     return message;
 }
 
-void dispatch(const std::function<void()>& handler) {
+void Dispatch::operator()(const std::function<void()>& handler) const {
     std::string message;
     try {
         handler();
@@ -30,7 +30,7 @@ void dispatch(const std::function<void()>& handler) {
     }
     // The box runs outside the catch, so a tick inside it may raise again.
     try {
-        boxes().error(QString::fromStdString(withFullStop(message)));
+        boxes_->error(QString::fromStdString(withFullStop(message)));
     } catch (...) {
         // A failing error box has nowhere left to report to.
     }

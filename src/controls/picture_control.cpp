@@ -1,6 +1,6 @@
 #include "controls/picture_control.h"
 
-#include "controls/fitting.h"
+#include "pictures/fitting.h"
 #include "pictures/load_picture_file.h"
 
 #include <QGuiApplication>

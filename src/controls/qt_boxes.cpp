@@ -13,8 +13,6 @@ namespace duovak {
 
 namespace {
 
-QtBoxes realBoxes;
-Boxes* current = nullptr;
 QString title;
 std::function<void(QMessageBox&)> openedHook;
 
@@ -122,16 +120,6 @@ QAbstractButton* run(QMessageBox& box) {
 }
 
 } // namespace
-
-Boxes& boxes() {
-    return current ? *current : realBoxes;
-}
-
-Boxes* setBoxes(Boxes* boxes) {
-    Boxes* previous = current ? current : &realBoxes;
-    current = boxes == &realBoxes ? nullptr : boxes;
-    return previous;
-}
 
 const QString& programTitle() {
     return title;

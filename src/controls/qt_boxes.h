@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/boxes.h"
+#include "core/boxes.h"
 
 #include <QMessageBox>
 #include <functional>
@@ -17,5 +17,10 @@ class QtBoxes : public Boxes {
     // Seen by tests: called with each box just before it runs.
     static void setOpenedHook(std::function<void(QMessageBox&)> hook);
 };
+
+// The caption of the plain and error boxes: the program title, set once at
+// start-up.
+const QString& programTitle();
+void setProgramTitle(const QString& title);
 
 } // namespace duovak

@@ -7,7 +7,8 @@
 
 namespace duovak {
 
-Timer::Timer(QString name, QObject* parent) : QObject(parent), name_(std::move(name)) {}
+Timer::Timer(QString name, Dispatch dispatch, QObject* parent)
+    : QObject(parent), name_(std::move(name)), dispatch_(dispatch) {}
 
 Timer::~Timer() {
     if (id_ != 0)
@@ -45,7 +46,7 @@ int Timer::startSystemTimer(int milliseconds) {
 
 void Timer::tick() {
     if (onTimer_)
-        dispatch(onTimer_);
+        dispatch_(onTimer_);
 }
 
 void Timer::timerEvent(QTimerEvent* event) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/dispatch.h"
+
 #include <QObject>
 #include <functional>
 
@@ -11,7 +13,8 @@ namespace duovak {
 class Timer : public QObject {
     Q_OBJECT
   public:
-    explicit Timer(QString name, QObject* parent = nullptr);
+    // Ticks run through `dispatch`.
+    Timer(QString name, Dispatch dispatch, QObject* parent = nullptr);
     ~Timer() override;
 
     const QString& name() const { return name_; }
@@ -33,6 +36,7 @@ class Timer : public QObject {
     QString name_;
     int interval_ = 1000;
     int id_ = 0;
+    Dispatch dispatch_;
     std::function<void()> onTimer_;
 };
 

@@ -1,32 +1,44 @@
-#include "game/clock.h"
-
-#include "controls/boxes.h"
-#include "game/board_form.h"
-#include "game/pairs.h"
+#include "game/board.h"
 
 namespace duovak {
 
-std::int32_t TimeLeft = 0;
-
-void StartClock() {
+void Board::StartClock() {
     TimeLeft = GameSeconds;
-    Form1->Timer1().setEnabled(true);
+    setClockRunning(true);
 }
 
-void Timer1Timer() {
+void Board::Timer1Timer() {
     TimeLeft = TimeLeft - 1;
-    Form1->label1().setCaption(QString::number(TimeLeft));
+    secondsShown_ = TimeLeft;
+    const std::vector<BoardObserver*> observers = observers_;
+    for (BoardObserver* observer : observers)
+        observer->secondsShown(TimeLeft);
+    // Each box opens with the clock already stopped, so no tick runs inside
+    // the tick: at most one time-out box and one win box per game.
     if (TimeLeft == 0) {
-        Form1->Timer1().setEnabled(false);
-        boxes().message(QStringLiteral("Helaas, de tijd is om"));
+        setClockRunning(false);
+        boxes_.message(QStringLiteral("Helaas, de tijd is om"));
     }
+    // Also after a time-out: the last pair's markers may have come up since
+    // the previous tick.
     for (int k = 1; k <= CellCount; ++k)
-        if (!Form1->Shape(markerOf(k)).visible())
+        if (!marker(k).visible())
             return;
-    Form1->Timer1().setEnabled(false);
-    boxes().message(QStringLiteral("Gefeliciteerd, je hebt gewonnen!Je hebt er ") +
-                    QString::number(GameSeconds - TimeLeft) +
-                    QStringLiteral(" seconden over gedaan."));
+    setClockRunning(false);
+    boxes_.message(QStringLiteral("Gefeliciteerd, je hebt gewonnen!Je hebt er ") +
+                   QString::number(GameSeconds - TimeLeft) +
+                   QStringLiteral(" seconden over gedaan."));
+}
+
+void Board::setClockRunning(bool running) {
+    // The timer first: a refused timer raises, and the clock stays stopped.
+    timer_.setTimerEnabled(running);
+    if (running == clockRunning_)
+        return;
+    clockRunning_ = running;
+    const std::vector<BoardObserver*> observers = observers_;
+    for (BoardObserver* observer : observers)
+        observer->clockRunningChanged(running);
 }
 
 } // namespace duovak

@@ -19,10 +19,6 @@ const Pair& pairByNumber(int pair);
 int pairOfCell(int cell);
 // The other cell of cell k's pair.
 int partnerOf(int cell);
-// The found marker of cell k: Shape(k + 34).
-constexpr int markerOf(int cell) {
-    return cell + CellCount;
-}
 // The list-file line that feeds cell k.
 int listLineOfCell(int cell);
 

@@ -1,40 +1,40 @@
-#include "game/turns.h"
-
-#include "controls/boxes.h"
 #include "game/board.h"
-#include "game/board_form.h"
 
 namespace duovak {
 
-void ShapeMouseDown(int k, Control& /*sender*/, const Press& /*press*/) {
+void Board::ShapeMouseDown(int k) {
     const int p = partnerOf(k);
-    Form1->Shape(k).hide();
-    Opened[k] = 1;
-    if (Opened[p] == 1) {
+    cover(k).hide();
+    Opened[size_t(k)] = 1;
+    if (Opened[size_t(p)] == 1) {
+        // The box first: while it is open both cells show their pictures and
+        // no marker yet, and the clock's win check finds this pair missing.
         PraisePair();
-        Form1->Shape(markerOf(k)).show();
-        Form1->Shape(markerOf(p)).show();
+        marker(k).show();
+        marker(p).show();
         CoverAll();
     }
     if (!OddCoversShowing())
-        Form1->Shape(69).show();
+        overlay().show();
 }
 
-void Shape69MouseDown(Control& /*sender*/, const Press& /*press*/) {
+void Board::Shape69MouseDown() {
     CoverAll();
     ClearOpened();
-    Form1->Shape(69).hide();
+    overlay().hide();
 }
 
-bool OddCoversShowing() {
+bool Board::OddCoversShowing() const {
+    // The parity of the covers' own flags, found cells' covers included;
+    // no count is kept anywhere.
     bool odd = false;
     for (int k = 1; k <= CellCount; ++k)
-        odd ^= Form1->Shape(k).visible();
+        odd ^= cover(k).visible();
     return odd;
 }
 
-void PraisePair() {
-    boxes().message(QStringLiteral("goedzo je hebt er een!"));
+void Board::PraisePair() {
+    boxes_.message(QStringLiteral("goedzo je hebt er een!"));
 }
 
 } // namespace duovak

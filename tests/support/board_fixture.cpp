@@ -1,7 +1,6 @@
 #include "support/board_fixture.h"
 
 #include "app/texts.h"
-#include "game/board.h"
 
 #include <QTest>
 
@@ -17,7 +16,9 @@ void BoardFixture::SetUp() {
         if (box.kind == ShownBox::Kind::Message && box.text == texts::Greeting)
             greeted = true;
     });
-    form_ = std::make_unique<TForm1>();
+    auto timer = std::make_unique<TestTimer>(Dispatch(boxes_));
+    timer_ = timer.get();
+    form_ = std::make_unique<TForm1>(boxes_, std::move(timer));
     ASSERT_TRUE(greeted) << "the window was made without its greeting";
     boxes_.setDefault({});
     boxes_.clear();
@@ -44,28 +45,28 @@ void BoardFixture::doubleClick(QPoint point, Qt::MouseButton button) {
 int BoardFixture::visibleCovers() {
     int n = 0;
     for (int k = 1; k <= 34; ++k)
-        n += cover(k).visible();
+        n += form_->cover(k).visible();
     return n;
 }
 
 int BoardFixture::visibleMarkers() {
     int n = 0;
     for (int k = 1; k <= 34; ++k)
-        n += marker(k).visible();
+        n += form_->marker(k).visible();
     return n;
 }
 
 int BoardFixture::openedFlags() {
     int n = 0;
     for (int k = 1; k <= 34; ++k)
-        n += Opened[k];
+        n += board().Opened[size_t(k)];
     return n;
 }
 
 void BoardFixture::resetBoardAsStart() {
-    CoverAll();
-    HideFoundMarkers();
-    ClearOpened();
+    board().CoverAll();
+    board().HideFoundMarkers();
+    board().ClearOpened();
 }
 
 } // namespace duovak::testing

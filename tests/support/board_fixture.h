@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/form1.h"
+#include "support/board_state.h"
+#include "support/clock_seams.h"
 #include "support/scripted_boxes.h"
 
 #include <gtest/gtest.h>
@@ -28,17 +30,23 @@ class BoardFixture : public ::testing::Test {
     void pressCell(int k, Qt::MouseButton button = Qt::LeftButton) { press(cellCentre(k), button); }
 
     TForm1& form() { return *form_; }
-    ShapeControl& cover(int k) { return form_->Shape(k); }
-    ShapeControl& marker(int k) { return form_->Shape(k + 34); }
-    ShapeControl& overlay() { return form_->Shape(69); }
+    Board& board() { return form_->board(); }
+    TestTimer& timer() { return *timer_; }
+    // The board's parts; the window shows them through its controls.
+    BoardPart& cover(int k) { return board().cover(k); }
+    BoardPart& marker(int k) { return board().marker(k); }
+    BoardPart& overlay() { return board().overlay(); }
+    // Counted on what the window shows.
     int visibleCovers();
     int visibleMarkers();
     int openedFlags();
+    BoardState boardState() { return testing::boardState(*form_); }
 
     // What a game start does to the board, without loading pictures.
     void resetBoardAsStart();
 
     ScriptedBoxes boxes_;
+    TestTimer* timer_ = nullptr;
     std::unique_ptr<TForm1> form_;
 };
 

@@ -1,22 +1,37 @@
 #include "support/board_state.h"
 
+#include "app/form1.h"
 #include "game/board.h"
-#include "game/board_form.h"
 
 namespace duovak::testing {
 
-BoardState boardState() {
+namespace {
+
+// Covers, markers and the overlay as `parts` shows them (anything with
+// cover(k), marker(k) and overlay() that tell visible()); the flags from
+// the board.
+template <class Parts> BoardState collect(Parts& parts, const Board& board) {
     BoardState state;
     for (int k = 1; k <= CellCount; ++k) {
-        if (!Form1->Shape(k).visible())
+        if (!parts.cover(k).visible())
             state.hiddenCovers.insert(k);
-        if (Form1->Shape(markerOf(k)).visible())
+        if (parts.marker(k).visible())
             state.shownMarkers.insert(k);
-        if (Opened[k] != 0)
+        if (board.Opened[size_t(k)] != 0)
             state.opened.insert(k);
     }
-    state.overlay = Form1->Shape(69).visible();
+    state.overlay = parts.overlay().visible();
     return state;
+}
+
+} // namespace
+
+BoardState boardState(const Board& board) {
+    return collect(board, board);
+}
+
+BoardState boardState(TForm1& form) {
+    return collect(form, form.board());
 }
 
 std::ostream& operator<<(std::ostream& out, const BoardState& state) {

@@ -3,6 +3,11 @@
 #include <ostream>
 #include <set>
 
+namespace duovak {
+class Board;
+class TForm1;
+} // namespace duovak
+
 namespace duovak::testing {
 
 // What the turn logic reads back from the board: hidden covers, shown found
@@ -16,8 +21,11 @@ struct BoardState {
     bool operator==(const BoardState&) const = default;
 };
 
-// The state of the board window Form1 now.
-BoardState boardState();
+// The state of the board model.
+BoardState boardState(const Board& board);
+// The state as the window shows it: covers, markers and the overlay from its
+// controls, the flags (which nothing shows) from its board.
+BoardState boardState(TForm1& form);
 
 std::ostream& operator<<(std::ostream& out, const BoardState& state);
 

@@ -1,6 +1,4 @@
 // Tests run inside a QApplication on the offscreen platform.
-#include "controls/dispatch.h"
-
 #include <QApplication>
 #include <gtest/gtest.h>
 

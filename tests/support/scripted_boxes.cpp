@@ -1,5 +1,7 @@
 #include "support/scripted_boxes.h"
 
+#include "controls/qt_boxes.h"
+
 #include <gtest/gtest.h>
 
 namespace duovak::testing {
@@ -14,12 +16,6 @@ const char* kindName(ShownBox::Kind kind) {
         return "error";
     }
     return "?";
-}
-
-ScriptedBoxes::ScriptedBoxes() : previous_(setBoxes(this)) {}
-
-ScriptedBoxes::~ScriptedBoxes() {
-    setBoxes(previous_);
 }
 
 ScriptedBoxes& ScriptedBoxes::then(Step step) {
@@ -82,14 +78,26 @@ Boxes::Answer ScriptedBoxes::run(ShownBox box) {
 }
 
 void ScriptedBoxes::message(const QString& text) {
+    if (passTo_) {
+        shown_.push_back({ShownBox::Kind::Message, programTitle(), text});
+        return passTo_->message(text);
+    }
     run({ShownBox::Kind::Message, programTitle(), text});
 }
 
 Boxes::Answer ScriptedBoxes::confirm(const QString& text) {
+    if (passTo_) {
+        shown_.push_back({ShownBox::Kind::Confirm, QStringLiteral("Confirm"), text});
+        return passTo_->confirm(text);
+    }
     return run({ShownBox::Kind::Confirm, QStringLiteral("Confirm"), text});
 }
 
 void ScriptedBoxes::error(const QString& text) {
+    if (passTo_) {
+        shown_.push_back({ShownBox::Kind::Error, programTitle(), text});
+        return passTo_->error(text);
+    }
     run({ShownBox::Kind::Error, programTitle(), text});
 }
 

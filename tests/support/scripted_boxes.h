@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/boxes.h"
+#include "core/boxes.h"
 
 #include <QString>
 #include <deque>
@@ -23,8 +23,6 @@ const char* kindName(ShownBox::Kind kind);
 // Boxes for tests: records every box and answers it from a script. A step
 // can run code while its box is "open" (ticks, checks of the board), and a
 // box opened from there is taken by the next step, as nested boxes are.
-// Installs itself on construction and puts the previous boxes back when
-// destroyed.
 class ScriptedBoxes : public Boxes {
   public:
     using WhileOpen = std::function<void(const ShownBox&)>;
@@ -35,8 +33,7 @@ class ScriptedBoxes : public Boxes {
         WhileOpen whileOpen;
     };
 
-    ScriptedBoxes();
-    ~ScriptedBoxes() override;
+    ScriptedBoxes() = default;
     ScriptedBoxes(const ScriptedBoxes&) = delete;
     ScriptedBoxes& operator=(const ScriptedBoxes&) = delete;
 
@@ -49,6 +46,10 @@ class ScriptedBoxes : public Boxes {
     // For boxes beyond the script: what runs while they are open and what a
     // confirmation answers (None: closed without an answer).
     void setDefault(WhileOpen whileOpen, Answer answer = Answer::None);
+
+    // Hands every box on to `real` (null: answers from the script again),
+    // still recording it.
+    void passTo(Boxes* real) { passTo_ = real; }
 
     const std::vector<ShownBox>& shown() const { return shown_; }
     std::vector<QString> texts(ShownBox::Kind kind) const;
@@ -64,12 +65,12 @@ class ScriptedBoxes : public Boxes {
   private:
     Answer run(ShownBox box);
 
-    Boxes* previous_ = nullptr;
     std::deque<Step> script_;
     std::vector<ShownBox> shown_;
     WhileOpen defaultWhileOpen_;
     Answer defaultAnswer_ = Answer::None;
     int open_ = 0;
+    Boxes* passTo_ = nullptr;
 };
 
 } // namespace duovak::testing

@@ -125,31 +125,6 @@ INSTANTIATE_TEST_SUITE_P(
         RoundTrip{"onepixel", options(24), QSize(1, 1)}),
     [](const auto& test) { return std::string(test.param.name); });
 
-// n-bit channels widen to 8 bits by v * 255 / max, rounded.
-TEST(BmpDecoder, SixteenBitChannelsWidenWithRounding) {
-    struct Case {
-        bool rgb565;
-        quint16 pixel;
-        QRgb expected;
-    };
-    const Case cases[] = {
-        {false, 0x7C00, qRgb(255, 0, 0)},    {false, 3 << 10, qRgb(25, 0, 0)},
-        {false, 1 << 5, qRgb(0, 8, 0)},      {false, 16, qRgb(0, 0, 132)},
-        {true, 1 << 5, qRgb(0, 4, 0)},       {true, 32 << 5, qRgb(0, 130, 0)},
-        {true, 0xFFFF, qRgb(255, 255, 255)}, {false, 0x8000, qRgb(0, 0, 0)}, // top bit unused
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.pixel);
-        BmpOptions o = options(16, BmpHeader::Info,
-                               c.rgb565 ? BmpCompression::Bitfields : BmpCompression::None);
-        o.rgb565 = c.rgb565;
-        QByteArray pixel(4, '\0');
-        put16(pixel, 0, c.pixel);
-        o.pixelData = pixel;
-        EXPECT_EQ(decoded(writeBmp(QImage(1, 1, QImage::Format_RGB32), o)).pixel(0, 0), c.expected);
-    }
-}
-
 // Hand-made streams for what our encoder never writes.
 struct RleCase {
     const char* name;

@@ -1,6 +1,6 @@
 // Bitmaps and icons loaded from files into a cell's picture control.
-#include "core/error.h"
 #include "controls/picture_control.h"
+#include "core/error.h"
 #include "pictures/load_picture_file.h"
 #include "writers/bmp_writer.h"
 #include "writers/ico_writer.h"

@@ -1,4 +1,4 @@
-#include "controls/fitting.h"
+#include "pictures/fitting.h"
 
 #include <gtest/gtest.h>
 

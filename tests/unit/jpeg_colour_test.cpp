@@ -85,7 +85,9 @@ TEST_P(JpegOrientation, UprightAsQtsReaderTurnsIt) {
                    "quadrant " + std::to_string(q));
 }
 
-INSTANTIATE_TEST_SUITE_P(Exif, JpegOrientation, ::testing::Range(1, 9));
+INSTANTIATE_TEST_SUITE_P(Exif, JpegOrientation, ::testing::Range(1, 9), [](const auto& test) {
+    return "Orientation" + std::to_string(test.param);
+});
 
 TEST(JpegOrientationParse, BadOrAbsentExifMeansUpright) {
     JpegOptions options;

@@ -2,7 +2,6 @@
 // the sampled pixels, tells its controls when it is ready, survives being
 // destroyed mid-decode, keeps its open file, and reports a data error found
 // only at draw time once.
-#include "controls/boxes.h"
 #include "controls/picture_control.h"
 #include "core/error.h"
 #include "pictures/decoders.h"

@@ -1,7 +1,7 @@
 // How LoadPictureFile picks a format by the name's extension, and what it
 // says when a file opens but cannot be read.
-#include "core/error.h"
 #include "controls/picture_control.h"
+#include "core/error.h"
 #include "pictures/load_picture_file.h"
 #include "pictures/picture_formats.h"
 #include "writers/bmp_writer.h"

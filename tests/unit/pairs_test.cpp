@@ -81,15 +81,5 @@ TEST(PairTable, PairNumbersByPlaceOnTheBoard) {
         EXPECT_EQ(pairOfCell(k), board[(k - 1) / 7][(k - 1) % 7]) << "cell " << k;
 }
 
-TEST(PairTable, MarkerNumbers) {
-    EXPECT_EQ(markerOf(1), 35);
-    EXPECT_EQ(markerOf(9), 43);
-    EXPECT_EQ(markerOf(32), 66);
-    EXPECT_EQ(markerOf(34), 68);
-    // The markers of a pair, as the table lists them.
-    EXPECT_EQ(markerOf(partnerOf(19)), 60);
-    EXPECT_EQ(markerOf(partnerOf(25)), 62);
-}
-
 } // namespace
 } // namespace duovak

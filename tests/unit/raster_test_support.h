@@ -3,6 +3,7 @@
 // Helpers for the bitmap and icon decoder tests.
 #include "core/error.h"
 #include "pictures/decoders.h"
+#include "pictures/dib/bitmap_picture.h"
 #include "pictures/raster_picture.h"
 
 #include <QByteArray>
@@ -17,6 +18,8 @@ using DecodeFunction = std::function<std::unique_ptr<Picture>(const QByteArray&)
 
 // The decoded image of a raster picture.
 inline QImage rasterImage(const Picture& picture) {
+    if (const auto* bitmap = dynamic_cast<const BitmapPicture*>(&picture))
+        return bitmap->imageAt(bitmap->naturalSize());
     return dynamic_cast<const RasterPicture&>(picture).image();
 }
 

@@ -5,7 +5,6 @@
 #include "controls/qt_boxes.h"
 #include "dialog_driver.h"
 #include "game/board.h"
-#include "game/clock.h"
 #include "picture_files.h"
 #include "pictures/load_picture_file.h"
 #include "support/board_fixture.h"
@@ -37,7 +36,6 @@ class ChosenStartTest : public BoardFixture {
     void SetUp() override {
         BoardFixture::SetUp();
         ASSERT_TRUE(dir_.isValid());
-        TimeLeft = 0;
         // Each picture tells by its size which file it came from.
         for (int p = 1; p <= PairCount; ++p) {
             writePicture(chosen(p), chosenSize(p), QColor::fromHsv(p * 20, 200, 200));
@@ -68,14 +66,14 @@ class ChosenStartTest : public BoardFixture {
         cover(9).hide();
         marker(2).show();
         marker(7).show();
-        Opened[1] = 1;
-        Opened[9] = 1;
+        board().Opened[1] = 1;
+        board().Opened[9] = 1;
     }
     void expectGameStart() {
         EXPECT_EQ(visibleCovers(), CellCount);
         EXPECT_EQ(visibleMarkers(), 0);
         EXPECT_EQ(openedFlags(), 0);
-        EXPECT_EQ(TimeLeft, GameSeconds);
+        EXPECT_EQ(board().TimeLeft, GameSeconds);
         EXPECT_TRUE(form().Timer1().enabled());
     }
     void expectMidGame() {
@@ -89,7 +87,7 @@ class ChosenStartTest : public BoardFixture {
     void runningClock(int left) {
         form().Timer1().setInterval(3600 * 1000);
         form().Timer1().setEnabled(true);
-        TimeLeft = left;
+        board().TimeLeft = left;
     }
 
     QTemporaryDir dir_;
@@ -115,7 +113,7 @@ TEST_F(ChosenStartTest, EveryConfirmedFileGoesToBothCellsOfItsPair) {
     for (int k = 1; k <= CellCount; ++k)
         EXPECT_EQ(shown(k), chosenSize(pairOfCell(k))) << "cell " << k;
     for (int p = 1; p <= PairCount; ++p)
-        EXPECT_EQ(OpenPictureDialog(p).fileName(), chosen(p));
+        EXPECT_EQ(form().OpenPictureDialog(p).fileName(), chosen(p));
     expectGameStart();
 }
 
@@ -177,6 +175,8 @@ TEST_F(ChosenStartTest, AnythingButYesStartsTheGameWithoutDialogs) {
             EXPECT_EQ(shown(k), oldSize(pairOfCell(k)));
         expectGameStart();
     }
+    for (int p = 1; p <= PairCount; ++p)
+        EXPECT_FALSE(form().pictureDialogs().made(p)) << "dialog " << p << " made unused";
 }
 
 // Before any game the cells are empty; No starts a game on empty pictures.
@@ -231,9 +231,9 @@ TEST_F(ChosenStartTest, AFileThatDoesNotLoadEndsTheCommand) {
             EXPECT_EQ(shown(k), p < c.failing ? chosenSize(p) : oldSize(p)) << "cell " << k;
         }
         expectMidGame();
-        EXPECT_EQ(TimeLeft, 50);
+        EXPECT_EQ(board().TimeLeft, 50);
         EXPECT_TRUE(form().Timer1().enabled());
-        EXPECT_EQ(OpenPictureDialog(c.failing).fileName(), c.name);
+        EXPECT_EQ(form().OpenPictureDialog(c.failing).fileName(), c.name);
     }
 
     // Next time the last failing dialog offers its failing name again.
@@ -321,7 +321,7 @@ TEST_F(ChosenStartTest, ClockTicksOnBehindTheBoxAndTheDialogs) {
         form().Timer1().tick();
         EXPECT_EQ(form().label1().caption(), "1");
         form().Timer1().tick();
-        EXPECT_EQ(TimeLeft, 0);
+        EXPECT_EQ(board().TimeLeft, 0);
         EXPECT_FALSE(form().Timer1().enabled());
         pressCancel(d);
     });
@@ -336,10 +336,11 @@ TEST_F(ChosenStartTest, ClockTicksOnBehindTheBoxAndTheDialogs) {
 TEST_F(ChosenStartTest, RealTimerTicksWhileADialogIsOpen) {
     form().Timer1().setInterval(20);
     form().Timer1().setEnabled(true);
-    TimeLeft = 4;
+    board().TimeLeft = 4;
     std::vector<QString> seen;
     bool dialogBeneath = false;
-    Boxes* scripted = setBoxes(nullptr);
+    QtBoxes real;
+    boxes_.passTo(&real);
     QtBoxes::setOpenedHook([&](QMessageBox& box) {
         seen.push_back(box.text());
         if (box.text() == "Helaas, de tijd is om")
@@ -347,8 +348,8 @@ TEST_F(ChosenStartTest, RealTimerTicksWhileADialogIsOpen) {
                 dialogBeneath |= qobject_cast<QFileDialog*>(window) && window->isVisible();
         // Waits for one tick first when it is the question.
         if (box.text() == Question) {
-            const int before = TimeLeft;
-            EXPECT_TRUE(QTest::qWaitFor([&] { return TimeLeft < before; }, 5000));
+            const int before = board().TimeLeft;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return board().TimeLeft < before; }, 5000));
         }
         for (QAbstractButton* button : box.buttons())
             if (button->text() == "&Yes" || button->text() == "OK") {
@@ -359,18 +360,18 @@ TEST_F(ChosenStartTest, RealTimerTicksWhileADialogIsOpen) {
     });
     DialogScript script;
     script.then([&](QFileDialog& d) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return TimeLeft == 0; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return board().TimeLeft == 0; }, 5000));
         pressCancel(d);
     });
     script.repeat(16, cancelAfter());
     command();
     QtBoxes::setOpenedHook({});
-    setBoxes(scripted);
+    boxes_.passTo(nullptr);
 
     EXPECT_EQ(script.opened(), PairCount);
     EXPECT_EQ(seen, (std::vector<QString>{Question, "Helaas, de tijd is om", FileProblem}));
     EXPECT_TRUE(dialogBeneath);
-    EXPECT_EQ(TimeLeft, GameSeconds);
+    EXPECT_EQ(board().TimeLeft, GameSeconds);
     EXPECT_TRUE(form().Timer1().enabled());
     form().Timer1().setEnabled(false);
 }
@@ -380,18 +381,16 @@ TEST_F(ChosenStartTest, RealTimerTicksWhileADialogIsOpen) {
 TEST_F(ChosenStartTest, RefusedTimerComesAfterTheBoardReset) {
     midGame();
     boxes_.thenConfirm(Answer::No);
-    RefusingTimer timer;
-    {
-        FormWithTimer board(form(), timer);
-        command();
-    }
+    timer().setRefusing(true);
+    command();
     EXPECT_EQ(boxes_.texts(ShownBox::Kind::Error),
               std::vector<QString>{QStringLiteral("Not enough timers available.")});
     EXPECT_EQ(visibleCovers(), CellCount);
     EXPECT_EQ(visibleMarkers(), 0);
     EXPECT_EQ(openedFlags(), 0);
-    EXPECT_EQ(TimeLeft, GameSeconds);
-    EXPECT_FALSE(timer.enabled());
+    EXPECT_EQ(board().TimeLeft, GameSeconds);
+    EXPECT_FALSE(timer().enabled());
+    EXPECT_FALSE(board().clockRunning());
 }
 
 } // namespace

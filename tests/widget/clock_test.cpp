@@ -3,9 +3,9 @@
 // run "while a box is open".
 #include "controls/dispatch.h"
 #include "game/board.h"
-#include "game/clock.h"
 #include "support/board_fixture.h"
 #include "support/clock_seams.h"
+#include "support/game_cases.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -14,23 +14,12 @@
 namespace duovak::testing {
 namespace {
 
-const QString TimeUp = QStringLiteral("Helaas, de tijd is om");
-const QString Praise = QStringLiteral("goedzo je hebt er een!");
-
-QString winText(int seconds) {
-    return QStringLiteral("Gefeliciteerd, je hebt gewonnen!Je hebt er %1 seconden over gedaan.")
-        .arg(seconds);
-}
-
 class ClockTest : public BoardFixture {
   protected:
     void SetUp() override {
-        TimeLeft = 0;
         BoardFixture::SetUp();
-    }
-    void TearDown() override {
-        BoardFixture::TearDown();
-        TimeLeft = 0;
+        // Each test has a window, and so a game, of its own.
+        ASSERT_EQ(board().TimeLeft, 0);
     }
 
     void tick() { form().Timer1().tick(); }
@@ -62,7 +51,7 @@ TEST_F(ClockTest, NoTickBeforeAnyGameEvenWhilePairsAreFound) {
         findPair(p);
     EXPECT_EQ(visibleMarkers(), 34);
     EXPECT_FALSE(running());
-    EXPECT_EQ(TimeLeft, 0);
+    EXPECT_EQ(board().TimeLeft, 0);
     EXPECT_EQ(label(), QString());
     EXPECT_EQ(messages(), std::vector<QString>(17, Praise));
 }
@@ -70,23 +59,23 @@ TEST_F(ClockTest, NoTickBeforeAnyGameEvenWhilePairsAreFound) {
 TEST_F(ClockTest, StartSetsTheCountAndRunsWithoutWritingTheBoard) {
     form().label1().setCaption(QStringLiteral("55"));
     cover(3).hide();
-    Opened[3] = 1;
+    board().Opened[3] = 1;
     marker(7).show();
-    StartClock();
-    EXPECT_EQ(TimeLeft, 120);
+    board().StartClock();
+    EXPECT_EQ(board().TimeLeft, 120);
     EXPECT_TRUE(running());
     EXPECT_EQ(label(), QStringLiteral("55"));
     EXPECT_FALSE(cover(3).visible());
-    EXPECT_EQ(Opened[3], 1);
+    EXPECT_EQ(board().Opened[3], 1);
     EXPECT_TRUE(marker(7).visible());
     EXPECT_TRUE(boxes_.shown().empty());
 }
 
 TEST_F(ClockTest, CountsDownOneATickAndNeverShows120) {
-    StartClock();
+    board().StartClock();
     tick();
     EXPECT_EQ(label(), QStringLiteral("119"));
-    EXPECT_EQ(TimeLeft, 119);
+    EXPECT_EQ(board().TimeLeft, 119);
     for (int expected = 118; expected >= 1; --expected) {
         tick();
         ASSERT_EQ(label(), QString::number(expected));
@@ -95,7 +84,7 @@ TEST_F(ClockTest, CountsDownOneATickAndNeverShows120) {
     EXPECT_TRUE(boxes_.shown().empty());
     tick();
     EXPECT_EQ(label(), QStringLiteral("0"));
-    EXPECT_EQ(TimeLeft, 0);
+    EXPECT_EQ(board().TimeLeft, 0);
     EXPECT_FALSE(running());
     EXPECT_EQ(messages(), std::vector<QString>{TimeUp});
 }
@@ -114,14 +103,14 @@ class ClockTickTable : public ClockTest, public ::testing::WithParamInterface<Ti
 
 TEST_P(ClockTickTable, OneTick) {
     const TickCase& c = GetParam();
-    StartClock();
-    TimeLeft = c.countBefore;
+    board().StartClock();
+    board().TimeLeft = c.countBefore;
     showAllMarkersBut(c.hiddenMarkerCell);
     // The win check reads the markers only: covers, flags and pictures
     // play no part.
     for (int k = 1; k <= CellCount; k += 3) {
         cover(k).hide();
-        Opened[k] = 1;
+        board().Opened[k] = 1;
     }
     std::vector<bool> clockDuringBox;
     boxes_.setDefault([&](const ShownBox&) { clockDuringBox.push_back(running()); });
@@ -147,12 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TickCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ClockTest, TimeRunsOutWhileTheLastPraiseBoxIsOpen) {
-    StartClock();
+    board().StartClock();
     for (int p = 1; p <= PairCount; ++p)
         if (p != 5)
             findPair(p);
     ticks(118);
-    ASSERT_EQ(TimeLeft, 2);
+    ASSERT_EQ(board().TimeLeft, 2);
     // The last pair (cells 9 and 32): while its praise box is open two
     // ticks arrive; the second runs the time out on top of it.
     boxes_.clear();
@@ -179,7 +168,7 @@ TEST_F(ClockTest, TimeRunsOutWhileTheLastPraiseBoxIsOpen) {
 }
 
 TEST_F(ClockTest, AGameCompletedAfterTheTimeOutIsNeverWon) {
-    StartClock();
+    board().StartClock();
     findPair(1);
     ticks(120);
     ASSERT_FALSE(running());
@@ -194,9 +183,9 @@ TEST_F(ClockTest, AGameCompletedAfterTheTimeOutIsNeverWon) {
 }
 
 TEST_F(ClockTest, WinReportsTicksSinceTheLastStart) {
-    StartClock();
+    board().StartClock();
     ticks(30);
-    StartClock();
+    board().StartClock();
     EXPECT_EQ(label(), QStringLiteral("90")) << "the label keeps the old count until the tick";
     for (int p = 1; p <= PairCount; ++p)
         findPair(p);
@@ -204,15 +193,15 @@ TEST_F(ClockTest, WinReportsTicksSinceTheLastStart) {
     tick(); // the first tick after the last markers appeared
     EXPECT_EQ(messages().back(), winText(5));
     EXPECT_EQ(label(), QStringLiteral("115"));
-    EXPECT_EQ(TimeLeft, 115);
+    EXPECT_EQ(board().TimeLeft, 115);
     EXPECT_FALSE(running());
 }
 
 TEST_F(ClockTest, RestartAfterTimeOutShowsZeroUntilTheFirstTick) {
-    StartClock();
+    board().StartClock();
     ticks(120);
     ASSERT_FALSE(running());
-    StartClock();
+    board().StartClock();
     EXPECT_TRUE(running());
     EXPECT_EQ(label(), QStringLiteral("0"));
     tick();
@@ -221,28 +210,25 @@ TEST_F(ClockTest, RestartAfterTimeOutShowsZeroUntilTheFirstTick) {
 }
 
 TEST_F(ClockTest, RestartingARunningClockKeepsItsSystemTimer) {
-    CountingTimer timer;
-    timer.setOnTimer(Timer1Timer);
-    FormWithTimer board(form(), timer);
-    StartClock();
-    timer.tick();
-    StartClock();
-    StartClock();
-    EXPECT_EQ(timer.starts(), 1) << "a running timer is not started again";
-    EXPECT_EQ(TimeLeft, 120);
-    timer.tick();
+    board().StartClock();
+    tick();
+    board().StartClock();
+    board().StartClock();
+    EXPECT_EQ(timer().starts(), 1) << "a running timer is not started again";
+    EXPECT_EQ(board().TimeLeft, 120);
+    tick();
     EXPECT_EQ(label(), QStringLiteral("119"));
 }
 
 TEST_F(ClockTest, RefusedTimerRaisesAndLeavesTheCountAt120) {
-    RefusingTimer timer;
-    FormWithTimer board(form(), timer);
-    TimeLeft = 33;
-    dispatch(StartClock);
+    timer().setRefusing(true);
+    board().TimeLeft = 33;
+    form().dispatch()([this] { board().StartClock(); });
     EXPECT_EQ(boxes_.texts(ShownBox::Kind::Error),
               std::vector<QString>{QStringLiteral("Not enough timers available.")});
-    EXPECT_EQ(TimeLeft, 120);
-    EXPECT_FALSE(timer.enabled());
+    EXPECT_EQ(board().TimeLeft, 120);
+    EXPECT_FALSE(timer().enabled());
+    EXPECT_FALSE(board().clockRunning());
 }
 
 // The real system timer in a real event loop. Only generous bounds are
@@ -257,7 +243,7 @@ TEST_F(ClockTest, RealTimerKeepsItsRhythmAcrossARestart) {
     int ticksSeen = 0;
     form().Timer1().setOnTimer([&] {
         ++ticksSeen;
-        Timer1Timer();
+        board().Timer1Timer();
     });
     // Waits for the next tick; returns when it came, -1 after 5 s.
     auto nextTick = [&]() -> qint64 {
@@ -281,7 +267,7 @@ TEST_F(ClockTest, RealTimerKeepsItsRhythmAcrossARestart) {
     for (int attempt = 0; attempt < 3 && !measured; ++attempt) {
         form().Timer1().setEnabled(false);
         clock.start();
-        StartClock();
+        board().StartClock();
         const qint64 first = nextTick();
         ASSERT_GE(first, 0) << "no tick within 5 s";
         EXPECT_GE(first, 900) << "a stopped clock's first tick comes 1000 ms after the start";
@@ -291,7 +277,7 @@ TEST_F(ClockTest, RealTimerKeepsItsRhythmAcrossARestart) {
         if (ticksSeen != ticksBefore)
             continue; // the machine stalled past the next tick; measure again
         const qint64 restart = clock.elapsed();
-        StartClock();
+        board().StartClock();
         const qint64 next = nextTick();
         ASSERT_GE(next, 0) << "no tick within 5 s of the restart";
         EXPECT_EQ(label(), QStringLiteral("119"));

@@ -1,46 +1,70 @@
-#include "game/board.h"
 #include "support/board_fixture.h"
 
 #include <QAction>
 #include <QFontMetrics>
 #include <QMenu>
 #include <QMenuBar>
+#include <map>
+#include <set>
 
 namespace duovak::testing {
 namespace {
 
 using FormDescription = BoardFixture;
 
-QStringList stackingOrder() {
-    QStringList names;
-    auto add = [&](const char* kind, int from, int to) {
-        for (int k = from; k <= to; ++k)
-            names << QString::fromLatin1(kind) + QString::number(k);
-    };
-    names << "Image35";
-    names << "Image1"
-          << "Shape1"
-          << "label1"
-          << "Label2";
-    add("Image", 2, 8);
-    add("Shape", 2, 8);
-    add("Image", 10, 17);
-    add("Image", 19, 34);
-    names << "Image9"
-          << "Image18";
-    add("Shape", 9, 34);
-    add("Shape", 35, 68);
-    names << "Shape69";
-    names << "Label4"
-          << "Label3";
-    return names;
+// Where each control lies in the stack, bottom 0, by name.
+std::map<QString, size_t> stackPlaces(const ControlList& controls) {
+    std::map<QString, size_t> places;
+    for (size_t i = 0; i < controls.all().size(); ++i)
+        EXPECT_TRUE(places.emplace(controls.all()[i]->name(), i).second)
+            << "twice: " << controls.all()[i]->name().toStdString();
+    return places;
 }
 
-TEST_F(FormDescription, ControlsInStackingOrder) {
-    QStringList names;
-    for (const auto& control : form().controls().all())
-        names << control->name();
-    EXPECT_EQ(names.join(u' ').toStdString(), stackingOrder().join(u' ').toStdString());
+TEST_F(FormDescription, EveryControlOfTheFormOnce) {
+    std::set<QString> expected;
+    for (int k = 1; k <= 35; ++k)
+        expected.insert("Image" + QString::number(k));
+    for (int k = 1; k <= 69; ++k)
+        expected.insert("Shape" + QString::number(k));
+    for (const char* name : {"label1", "Label2", "Label3", "Label4"})
+        expected.insert(QString::fromLatin1(name));
+    std::set<QString> names;
+    for (const auto& [name, place] : stackPlaces(form().controls()))
+        names.insert(name);
+    EXPECT_EQ(names, expected);
+}
+
+// What the game relies on in the stacking order; the order of controls
+// that never overlap does not show.
+TEST_F(FormDescription, StackingRelations) {
+    const auto places = stackPlaces(form().controls());
+    auto place = [&](const QString& name) {
+        const auto it = places.find(name);
+        EXPECT_NE(it, places.end()) << name.toStdString();
+        return it == places.end() ? size_t(0) : it->second;
+    };
+    auto expectBelow = [&](const QString& lower, const QString& upper) {
+        EXPECT_LT(place(lower), place(upper))
+            << lower.toStdString() << " must lie below " << upper.toStdString();
+    };
+    const QString overlay = form().overlay().name();
+    for (const auto& [name, at] : places)
+        if (name != "Image35")
+            expectBelow("Image35", name);
+    for (int k = 1; k <= CellCount; ++k) {
+        SCOPED_TRACE(k);
+        expectBelow(form().picture(k).name(), form().cover(k).name());
+        expectBelow(form().cover(k).name(), form().marker(k).name());
+        expectBelow(form().marker(k).name(), overlay);
+    }
+    for (const char* below : {"label1", "Label2"})
+        expectBelow(QString::fromLatin1(below), overlay);
+    for (const char* above : {"Label3", "Label4"})
+        expectBelow(overlay, QString::fromLatin1(above));
+    // "tijd" hides the edges of the other two clock labels.
+    expectBelow("label1", "Label4");
+    expectBelow("Label2", "Label4");
 }
 
 TEST_F(FormDescription, RectanglesVisibilityAndHandlers) {
@@ -150,7 +174,7 @@ TEST_F(FormDescription, Labels) {
 TEST_F(FormDescription, StateAtStart) {
     for (int k = 1; k <= 34; ++k) {
         EXPECT_EQ(form().Image(k).picture(), nullptr) << k;
-        EXPECT_EQ(Opened[k], 0) << k;
+        EXPECT_EQ(board().Opened[k], 0) << k;
     }
     EXPECT_FALSE(form().Timer1().enabled());
     EXPECT_EQ(form().Timer1().interval(), 1000);

@@ -7,6 +7,7 @@
 #include "pictures/decoders.h"
 #include "pictures/sampling.h"
 #include "support/jpeg_reference.h"
+#include "support/scripted_boxes.h"
 #include "writers/jpeg_writer.h"
 
 #include <QPainter>
@@ -36,7 +37,8 @@ TEST(JpegCell, PaintsTheFullDecodeDroppedToTheFittedSize) {
         ControlList controls;
         auto& cell = controls.add<PictureControl>("Image1", QRect(96, 88, 97, 97),
                                                   PictureControl::Placement::Fit);
-        BoardSurface surface(controls, {300, 300});
+        duovak::testing::ScriptedBoxes boxes;
+        BoardSurface surface(controls, {300, 300}, Dispatch(boxes));
         QPalette palette = surface.palette();
         palette.setColor(QPalette::Window, QColor(128, 128, 0));
         surface.setPalette(palette);

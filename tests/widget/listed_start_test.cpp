@@ -2,7 +2,6 @@
 // a temporary folder: the program runs in work/, so ../plaatjes.txt is ours.
 #include "controls/picture_control.h"
 #include "game/board.h"
-#include "game/clock.h"
 #include "game/starts/listed_start.h"
 #include "pictures/load_picture_file.h"
 #include "support/board_fixture.h"
@@ -42,7 +41,6 @@ struct BoardState {
 class ListedStartTest : public BoardFixture {
   protected:
     void SetUp() override {
-        TimeLeft = 0;
         BoardFixture::SetUp();
         ASSERT_TRUE(root_.isValid());
         ASSERT_TRUE(QDir(root_.path()).mkdir(QStringLiteral("work")));
@@ -51,13 +49,13 @@ class ListedStartTest : public BoardFixture {
         ASSERT_TRUE(QDir::setCurrent(work_));
         for (int line = 1; line <= 17; ++line)
             writePicture(QStringLiteral("p%1.bmp").arg(line), line);
-        PictureNames = {};
+        // The names are the window's: empty in a new one.
+        for (const QByteArray& name : form().listedStart().PictureNames)
+            ASSERT_TRUE(name.isEmpty());
     }
     void TearDown() override {
         QDir::setCurrent(previousDir_);
         BoardFixture::TearDown();
-        PictureNames = {};
-        TimeLeft = 0;
     }
 
   public:
@@ -96,10 +94,10 @@ class ListedStartTest : public BoardFixture {
         marker(1).show();
         marker(4).show();
         cover(3).hide();
-        Opened[3] = 1;
+        board().Opened[3] = 1;
         overlay().show();
-        StartClock();
-        TimeLeft = 77;
+        board().StartClock();
+        board().TimeLeft = 77;
         form().label1().setCaption(QStringLiteral("77"));
     }
 
@@ -107,12 +105,12 @@ class ListedStartTest : public BoardFixture {
         BoardState s;
         for (int k = 1; k <= CellCount; ++k) {
             s.pictures[size_t(k)] = form().Image(k).picture();
-            s.opened[size_t(k)] = Opened[size_t(k)];
+            s.opened[size_t(k)] = board().Opened[size_t(k)];
         }
         for (int k = 1; k <= 69; ++k)
             s.shapes[size_t(k)] = form().Shape(k).visible();
-        s.timeLeft = TimeLeft;
-        s.running = Form1->Timer1().enabled();
+        s.timeLeft = board().TimeLeft;
+        s.running = form().Timer1().enabled();
         s.label = form().label1().caption();
         return s;
     }
@@ -146,13 +144,14 @@ TEST_F(ListedStartTest, FillsEachCellFromItsLineAndStartsTheGame) {
         }
     }
     for (int line = 1; line <= 17; ++line)
-        EXPECT_EQ(PictureNames[size_t(line - 1)], "p" + QByteArray::number(line) + ".bmp");
+        EXPECT_EQ(form().listedStart().PictureNames[size_t(line - 1)],
+                  "p" + QByteArray::number(line) + ".bmp");
     EXPECT_EQ(visibleCovers(), 34);
     EXPECT_EQ(visibleMarkers(), 0);
     EXPECT_EQ(openedFlags(), 0);
     EXPECT_TRUE(overlay().visible()) << "the turn overlay is left alone";
     EXPECT_EQ(form().label1().caption(), QStringLiteral("77"));
-    EXPECT_EQ(TimeLeft, 120);
+    EXPECT_EQ(board().TimeLeft, 120);
     EXPECT_TRUE(form().Timer1().enabled());
     form().Timer1().tick();
     EXPECT_EQ(form().label1().caption(), QStringLiteral("119"));
@@ -176,7 +175,7 @@ TEST_P(ListedStartSuccess, Loads) {
     EXPECT_TRUE(boxes_.shown().empty()) << boxes_.shown().front().text.toStdString();
     for (int k = 1; k <= CellCount; ++k)
         EXPECT_EQ(widthOf(k), c.width(k)) << "cell " << k;
-    EXPECT_EQ(TimeLeft, 120);
+    EXPECT_EQ(board().TimeLeft, 120);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -209,7 +208,7 @@ TEST_F(ListedStartTest, AbsoluteNamesAndTwiceInARow) {
         EXPECT_EQ(widthOf(k), 18 - LineByPlace[size_t(k - 1)]) << "cell " << k;
         EXPECT_NE(form().Image(k).picture(), first.pictures[size_t(k)]) << "loaded afresh";
     }
-    EXPECT_EQ(TimeLeft, 120);
+    EXPECT_EQ(board().TimeLeft, 120);
 }
 
 // A start that fails: the error box, the cells before the failing one
@@ -228,7 +227,7 @@ TEST_P(ListedStartFailure, StopsAndKeepsTheRest) {
     const FailureCase& c = GetParam();
     c.prepare(*this, QDir(root_.path()).canonicalPath());
     gameInProgress();
-    PictureNames[16] = "left over";
+    form().listedStart().PictureNames[16] = "left over";
     const BoardState before = state();
     startListed();
     ASSERT_EQ(boxes_.shown().size(), 1u);
@@ -249,7 +248,8 @@ TEST_P(ListedStartFailure, StopsAndKeepsTheRest) {
     EXPECT_TRUE(after.running);
     EXPECT_EQ(after.label, before.label);
     if (c.cellsLoaded == 0 && QString::fromLatin1(c.name).startsWith(QStringLiteral("List"))) {
-        EXPECT_EQ(PictureNames[16], "left over") << "a failed list reads no further names";
+        EXPECT_EQ(form().listedStart().PictureNames[16], "left over")
+            << "a failed list reads no further names";
     }
 }
 
@@ -387,21 +387,24 @@ TEST_F(ListedStartTest, UnreadableListAndPicture) {
 TEST_F(ListedStartTest, RefusedTimerLoadsThePicturesButResetsNothing) {
     gameInProgress();
     writeList(ListedStartTest::standardList());
-    RefusingTimer timer;
+    // The game in progress runs out, so that the start asks for a timer.
+    board().TimeLeft = 1;
+    form().Timer1().tick();
+    ASSERT_FALSE(form().Timer1().enabled());
+    boxes_.clear();
+    timer().setRefusing(true);
     const BoardState before = state();
-    {
-        FormWithTimer board(form(), timer);
-        startListed();
-    }
+    startListed();
     EXPECT_EQ(boxes_.texts(ShownBox::Kind::Error),
               std::vector<QString>{QStringLiteral("Not enough timers available.")});
     const BoardState after = state();
     for (int k = 1; k <= CellCount; ++k)
         EXPECT_EQ(widthOf(k), LineByPlace[size_t(k - 1)]) << "cell " << k;
-    EXPECT_EQ(TimeLeft, 120);
+    EXPECT_EQ(board().TimeLeft, 120);
     EXPECT_EQ(after.shapes, before.shapes);
     EXPECT_EQ(after.opened, before.opened);
-    EXPECT_FALSE(timer.enabled());
+    EXPECT_FALSE(timer().enabled());
+    EXPECT_FALSE(board().clockRunning());
 }
 
 } // namespace

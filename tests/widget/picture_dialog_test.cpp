@@ -1,8 +1,9 @@
 // The picture-open dialog on its own: its file-type list, what it hands
 // back, and what it remembers.
+#include "app/picture_dialog.h"
+#include "core/error.h"
 #include "dialog_driver.h"
 #include "picture_files.h"
-#include "app/picture_dialog.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -215,6 +216,23 @@ TEST_F(PictureDialogTest, WritesNoSettingsFile) {
     }
     const QString file = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
     EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+}
+
+// The registry makes each dialog when first asked for, and keeps it.
+TEST(PictureDialogs, MadeWhenFirstUsedAndKept) {
+    PictureDialogs dialogs(nullptr, 17);
+    EXPECT_EQ(dialogs.count(), 17);
+    for (int p = 1; p <= 17; ++p)
+        EXPECT_FALSE(dialogs.made(p)) << p;
+    PictureDialog& fifth = dialogs.dialog(5);
+    EXPECT_TRUE(dialogs.made(5));
+    EXPECT_FALSE(dialogs.made(4));
+    EXPECT_FALSE(dialogs.made(6));
+    EXPECT_EQ(&dialogs.dialog(5), &fifth);
+    for (int p : {0, 18, -1})
+        EXPECT_THROW(dialogs.dialog(p), Error) << p;
+    EXPECT_FALSE(dialogs.made(0));
+    EXPECT_FALSE(dialogs.made(18));
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // The preview pane of the picture-open dialogs and its "Preview" window.
 #include "app/picture_dialog.h"
 #include "app/picture_preview.h"
-#include "controls/fitting.h"
 #include "dialog_driver.h"
 #include "picture_files.h"
+#include "pictures/fitting.h"
 
 #include <QAbstractItemView>
 #include <QDir>

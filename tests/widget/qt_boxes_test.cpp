@@ -1,8 +1,8 @@
 #include "app/texts.h"
 #include "controls/dispatch.h"
-#include "core/error.h"
 #include "controls/qt_boxes.h"
 #include "controls/timer.h"
+#include "core/error.h"
 #include "support/scripted_boxes.h"
 
 #include <QAbstractButton>
@@ -165,12 +165,12 @@ TEST_F(RealBoxes, ErrorBox) {
             QTest::keyClick(&box, Qt::Key(key));
         });
         // Through the dispatch, as every handler's error comes.
-        dispatch([] { throw Error("Stream read error"); });
+        Dispatch{boxes_}([] { throw Error("Stream read error"); });
     }
 }
 
 TEST_F(RealBoxes, TimerKeepsTickingWhileABoxIsOpen) {
-    Timer timer(QStringLiteral("Timer1"));
+    Timer timer(QStringLiteral("Timer1"), Dispatch(boxes_));
     timer.setInterval(10);
     int ticks = 0;
     QMessageBox* open = nullptr;
@@ -185,12 +185,12 @@ TEST_F(RealBoxes, TimerKeepsTickingWhileABoxIsOpen) {
 }
 
 TEST_F(RealBoxes, BoxOpenedByATickOpensAboveTheOpenOne) {
-    Timer timer(QStringLiteral("Timer1"));
+    Timer timer(QStringLiteral("Timer1"), Dispatch(boxes_));
     timer.setInterval(10);
     std::vector<QString> opened;
     timer.setOnTimer([&] {
         timer.setEnabled(false);
-        boxes().message(QStringLiteral("Helaas, de tijd is om"));
+        boxes_.message(QStringLiteral("Helaas, de tijd is om"));
     });
     onOpen([&](QMessageBox& box) {
         opened.push_back(box.text());
@@ -204,9 +204,7 @@ TEST_F(RealBoxes, BoxOpenedByATickOpensAboveTheOpenOne) {
                     static_cast<QMessageBox*>(outer)->done(0);
             });
     });
-    auto* previous = setBoxes(&boxes_);
     boxes_.message(texts::Explanation);
-    setBoxes(previous);
     EXPECT_EQ(opened, (std::vector<QString>{texts::Explanation, "Helaas, de tijd is om"}));
 }
 
@@ -228,13 +226,13 @@ TEST(ErrorDispatch, EveryErrorEndsInOneErrorBox) {
     testing::ScriptedBoxes boxes;
     for (const Case& c : cases) {
         boxes.clear();
-        dispatch(c.handler);
+        Dispatch{boxes}(c.handler);
         ASSERT_EQ(boxes.shown().size(), 1u) << c.shown;
         EXPECT_EQ(boxes.shown()[0].kind, testing::ShownBox::Kind::Error);
         EXPECT_EQ(boxes.shown()[0].text.toStdString(), c.shown);
     }
     boxes.clear();
-    dispatch([] {});
+    Dispatch{boxes}([] {});
     EXPECT_TRUE(boxes.shown().empty());
 }
 

@@ -5,6 +5,7 @@
 #include "support/board_state.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -42,8 +43,6 @@ bool endsTheProgram(const std::function<void()>& action) {
 using StartAndExit = BoardFixture;
 
 TEST(StartUp, GreetingComesFirstAfterTheCreationHandler) {
-    for (int k = 1; k <= 34; ++k)
-        Opened[k] = 1; // left over, as if from before
     ScriptedBoxes boxes;
     bool greeted = false;
     boxes.setDefault([&](const ShownBox& box) {
@@ -52,17 +51,25 @@ TEST(StartUp, GreetingComesFirstAfterTheCreationHandler) {
         greeted = true;
         EXPECT_EQ(box.text, texts::Greeting);
         EXPECT_EQ(box.caption, programTitle());
-        ASSERT_NE(Form1, nullptr);
-        auto* form = static_cast<TForm1*>(Form1);
+        // The window exists already, all its controls made, but is not shown.
+        TForm1* form = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* found = qobject_cast<TForm1*>(widget))
+                form = found;
+        ASSERT_NE(form, nullptr);
         EXPECT_FALSE(form->isVisible()) << "the greeting comes before the window";
         EXPECT_EQ(form->color(), QColor(128, 128, 0));
-        EXPECT_EQ(boardState(), BoardState{});
+        EXPECT_EQ(boardState(*form), BoardState{});
+        EXPECT_EQ(boardState(form->board()), BoardState{});
         EXPECT_FALSE(form->Timer1().enabled());
         EXPECT_TRUE(form->label1().caption().isEmpty());
         for (int k = 1; k <= 34; ++k)
             EXPECT_EQ(form->Image(k).picture(), nullptr);
+        // The dialogs are made when first used, not for the greeting.
+        for (int p = 1; p <= 17; ++p)
+            EXPECT_FALSE(form->pictureDialogs().made(p)) << "dialog " << p;
     });
-    TForm1 form;
+    TForm1 form(boxes);
     EXPECT_TRUE(greeted);
     EXPECT_EQ(boxes.texts(ShownBox::Kind::Message), std::vector<QString>{texts::Greeting});
 }
@@ -71,7 +78,7 @@ TEST_F(StartAndExit, CreationHandlerInItsOrder) {
     cover(7).hide();
     marker(1).show();
     marker(4).show();
-    Opened[7] = 1;
+    board().Opened[7] = 1;
     form().setColor(Qt::gray);
     BoardState atGreeting;
     QColor colour;
@@ -129,7 +136,7 @@ TEST_F(StartAndExit, ExitWithTheRealBoxByKeys) {
         bool ends;
     };
     QtBoxes real;
-    Boxes* previous = setBoxes(&real);
+    boxes_.passTo(&real);
     for (const Case c : {Case{Qt::Key_Return, true}, Case{Qt::Key_Escape, false}}) {
         SCOPED_TRACE(int(c.key));
         QtBoxes::setOpenedHook([&](QMessageBox& box) { QTest::keyClick(&box, c.key); });
@@ -138,7 +145,7 @@ TEST_F(StartAndExit, ExitWithTheRealBoxByKeys) {
     QtBoxes::setOpenedHook([](QMessageBox& box) { box.close(); });
     EXPECT_FALSE(endsTheProgram([&] { form().menuItem("Exit1")->trigger(); }));
     QtBoxes::setOpenedHook({});
-    setBoxes(previous);
+    boxes_.passTo(nullptr);
 }
 
 TEST_F(StartAndExit, ClosingTheWindowEndsAtOnceWithoutAQuestion) {

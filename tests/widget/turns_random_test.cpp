@@ -1,7 +1,6 @@
 // Long seeded runs of presses at random points with random buttons, checked
 // after every press against what must always hold on the board.
 #include "game/board.h"
-#include "game/turns.h"
 #include "support/board_fixture.h"
 #include "support/board_state.h"
 
@@ -22,7 +21,7 @@ quint32 seedFromEnvironment(quint32 fallback) {
 
 // The board is in one of the four situations of a turn (or, after a game
 // start under the overlay, a turn over with no cell open).
-void checkInvariants(const BoardState& s) {
+void checkInvariants(const BoardState& s, const Board& board) {
     ASSERT_LE(s.opened.size(), 2u);
     // Markers come in pairs.
     for (int k : s.shownMarkers)
@@ -50,7 +49,7 @@ void checkInvariants(const BoardState& s) {
         // Overlay left up by a game start: no cell open.
         EXPECT_TRUE(s.hiddenCovers.empty());
     }
-    EXPECT_EQ(OddCoversShowing(), s.hiddenCovers.size() % 2 == 1);
+    EXPECT_EQ(board.OddCoversShowing(), s.hiddenCovers.size() % 2 == 1);
 }
 
 TEST_F(RandomTurns, InvariantsHoldAfterEveryPress) {
@@ -90,7 +89,7 @@ TEST_F(RandomTurns, InvariantsHoldAfterEveryPress) {
             else
                 press(point, button);
             const BoardState after = boardState();
-            checkInvariants(after);
+            checkInvariants(after, board());
             if (::testing::Test::HasFailure())
                 return;
             // A pair is praised exactly when a pair's markers appear.

@@ -1,15 +1,14 @@
+#include "controls/qt_boxes.h"
 #include "game/board.h"
-#include "game/turns.h"
 #include "pictures/raster_picture.h"
 #include "support/board_fixture.h"
 #include "support/board_state.h"
+#include "support/game_cases.h"
 
 #include <QImage>
 
 namespace duovak::testing {
 namespace {
-
-const QString Praise = QStringLiteral("goedzo je hebt er een!");
 
 // Points of the board that are no cell.
 const QPoint OnLabel1(768, 590);
@@ -237,30 +236,6 @@ TEST_F(Turns, LastPairLeavesTheOverlayUpForOneMorePress) {
     pressCell(1);
     EXPECT_FALSE(overlay().visible());
     EXPECT_EQ(visibleMarkers(), 34);
-}
-
-TEST_F(Turns, OddCoversShowingIsTheParityOfTheCovers) {
-    struct Case {
-        std::set<int> hidden;
-        bool odd;
-    };
-    const Case cases[] = {
-        {{}, false}, {{1}, true}, {{1, 2}, false}, {{34}, true}, {{5, 6, 7}, true},
-    };
-    for (const Case& c : cases) {
-        CoverAll();
-        for (int k : c.hidden)
-            cover(k).hide();
-        EXPECT_EQ(OddCoversShowing(), c.odd) << c.hidden.size();
-    }
-    // All hidden: 0 is even. Markers and flags play no part.
-    for (int k = 1; k <= 34; ++k)
-        cover(k).hide();
-    EXPECT_FALSE(OddCoversShowing());
-    CoverAll();
-    marker(3).show();
-    Opened[3] = 1;
-    EXPECT_FALSE(OddCoversShowing());
 }
 
 } // namespace

@@ -84,7 +84,7 @@ QByteArray utf16(const QString& s) {
 
 EmfWriter::EmfWriter(QRect bounds, QRect frame, QSize devicePixels, QSize deviceMillimeters) {
     Bytes h;
-    h.u32(1).u32(108); // EMR_HEADER, its size
+    h.u32(gdi::EMR_HEADER).u32(108); // and its size
     h.i32(bounds.left()).i32(bounds.top()).i32(bounds.right()).i32(bounds.bottom());
     h.i32(frame.left()).i32(frame.top()).i32(frame.left() + frame.width());
     h.i32(frame.top() + frame.height());
@@ -119,18 +119,19 @@ std::uint32_t EmfWriter::allocHandle() {
 
 std::uint32_t EmfWriter::createPen(int style, int width, QRgb color) {
     const std::uint32_t h = allocHandle();
-    raw(38, Bytes().u32(h).u32(std::uint32_t(style)).i32(width).i32(0).u32(colorRef(color)).data());
+    raw(gdi::EMR_CREATEPEN,
+        Bytes().u32(h).u32(std::uint32_t(style)).i32(width).i32(0).u32(colorRef(color)).data());
     return h;
 }
 
 std::uint32_t EmfWriter::createBrush(int style, QRgb color, int hatch) {
     const std::uint32_t h = allocHandle();
-    raw(39, Bytes()
-                .u32(h)
-                .u32(std::uint32_t(style))
-                .u32(colorRef(color))
-                .u32(std::uint32_t(hatch))
-                .data());
+    raw(gdi::EMR_CREATEBRUSHINDIRECT, Bytes()
+                                          .u32(h)
+                                          .u32(std::uint32_t(style))
+                                          .u32(colorRef(color))
+                                          .u32(std::uint32_t(hatch))
+                                          .data());
     return h;
 }
 
@@ -143,69 +144,69 @@ std::uint32_t EmfWriter::createFont(int height, const QString& face, int weight,
     QByteArray name = utf16(face.left(31));
     name.resize(64, '\0');
     b.bytes(name);
-    raw(82, b.data());
+    raw(gdi::EMR_EXTCREATEFONTINDIRECTW, b.data());
     return h;
 }
 
 void EmfWriter::selectObject(std::uint32_t handle) {
-    raw(37, Bytes().u32(handle).data());
+    raw(gdi::EMR_SELECTOBJECT, Bytes().u32(handle).data());
 }
 void EmfWriter::deleteObject(std::uint32_t handle) {
-    raw(40, Bytes().u32(handle).data());
+    raw(gdi::EMR_DELETEOBJECT, Bytes().u32(handle).data());
     if (handle < std::uint32_t(handles_.size()))
         handles_[int(handle)] = false;
 }
 
 void EmfWriter::setMapMode(int mode) {
-    raw(17, Bytes().u32(std::uint32_t(mode)).data());
+    raw(gdi::EMR_SETMAPMODE, Bytes().u32(std::uint32_t(mode)).data());
 }
 void EmfWriter::setWindowExt(int cx, int cy) {
-    raw(9, Bytes().i32(cx).i32(cy).data());
+    raw(gdi::EMR_SETWINDOWEXTEX, Bytes().i32(cx).i32(cy).data());
 }
 void EmfWriter::setWindowOrg(int x, int y) {
-    raw(10, Bytes().i32(x).i32(y).data());
+    raw(gdi::EMR_SETWINDOWORGEX, Bytes().i32(x).i32(y).data());
 }
 void EmfWriter::setViewportExt(int cx, int cy) {
-    raw(11, Bytes().i32(cx).i32(cy).data());
+    raw(gdi::EMR_SETVIEWPORTEXTEX, Bytes().i32(cx).i32(cy).data());
 }
 void EmfWriter::setViewportOrg(int x, int y) {
-    raw(12, Bytes().i32(x).i32(y).data());
+    raw(gdi::EMR_SETVIEWPORTORGEX, Bytes().i32(x).i32(y).data());
 }
 void EmfWriter::setWorldTransform(const QTransform& t) {
-    raw(35, Bytes()
-                .f32(float(t.m11()))
-                .f32(float(t.m12()))
-                .f32(float(t.m21()))
-                .f32(float(t.m22()))
-                .f32(float(t.dx()))
-                .f32(float(t.dy()))
-                .data());
+    raw(gdi::EMR_SETWORLDTRANSFORM, Bytes()
+                                        .f32(float(t.m11()))
+                                        .f32(float(t.m12()))
+                                        .f32(float(t.m21()))
+                                        .f32(float(t.m22()))
+                                        .f32(float(t.dx()))
+                                        .f32(float(t.dy()))
+                                        .data());
 }
 void EmfWriter::saveDC() {
-    raw(33, {});
+    raw(gdi::EMR_SAVEDC, {});
 }
 void EmfWriter::restoreDC(int relative) {
-    raw(34, Bytes().i32(relative).data());
+    raw(gdi::EMR_RESTOREDC, Bytes().i32(relative).data());
 }
 void EmfWriter::intersectClipRect(QRect r) {
     Bytes b;
-    raw(30, rectl(b, r).data());
+    raw(gdi::EMR_INTERSECTCLIPRECT, rectl(b, r).data());
 }
 
 void EmfWriter::setBkMode(int mode) {
-    raw(18, Bytes().u32(std::uint32_t(mode)).data());
+    raw(gdi::EMR_SETBKMODE, Bytes().u32(std::uint32_t(mode)).data());
 }
 void EmfWriter::setBkColor(QRgb color) {
-    raw(25, Bytes().u32(colorRef(color)).data());
+    raw(gdi::EMR_SETBKCOLOR, Bytes().u32(colorRef(color)).data());
 }
 void EmfWriter::setTextColor(QRgb color) {
-    raw(24, Bytes().u32(colorRef(color)).data());
+    raw(gdi::EMR_SETTEXTCOLOR, Bytes().u32(colorRef(color)).data());
 }
 void EmfWriter::setTextAlign(unsigned align) {
-    raw(22, Bytes().u32(align).data());
+    raw(gdi::EMR_SETTEXTALIGN, Bytes().u32(align).data());
 }
 void EmfWriter::setPolyFillMode(int mode) {
-    raw(19, Bytes().u32(std::uint32_t(mode)).data());
+    raw(gdi::EMR_SETPOLYFILLMODE, Bytes().u32(std::uint32_t(mode)).data());
 }
 
 void EmfWriter::boxRecord(std::uint32_t type, QRect r) {
@@ -213,15 +214,15 @@ void EmfWriter::boxRecord(std::uint32_t type, QRect r) {
     raw(type, rectl(b, r).data());
 }
 void EmfWriter::rectangle(QRect r) {
-    boxRecord(43, r);
+    boxRecord(gdi::EMR_RECTANGLE, r);
 }
 void EmfWriter::ellipse(QRect r) {
-    boxRecord(42, r);
+    boxRecord(gdi::EMR_ELLIPSE, r);
 }
 void EmfWriter::roundRect(QRect r, QSize corner) {
     Bytes b;
     rectl(b, r).i32(corner.width()).i32(corner.height());
-    raw(44, b.data());
+    raw(gdi::EMR_ROUNDRECT, b.data());
 }
 void EmfWriter::arcRecord(std::uint32_t type, QRect box, QPoint start, QPoint end) {
     Bytes b;
@@ -229,13 +230,13 @@ void EmfWriter::arcRecord(std::uint32_t type, QRect box, QPoint start, QPoint en
     raw(type, b.data());
 }
 void EmfWriter::arc(QRect box, QPoint start, QPoint end) {
-    arcRecord(45, box, start, end);
+    arcRecord(gdi::EMR_ARC, box, start, end);
 }
 void EmfWriter::chord(QRect box, QPoint start, QPoint end) {
-    arcRecord(46, box, start, end);
+    arcRecord(gdi::EMR_CHORD, box, start, end);
 }
 void EmfWriter::pie(QRect box, QPoint start, QPoint end) {
-    arcRecord(47, box, start, end);
+    arcRecord(gdi::EMR_PIE, box, start, end);
 }
 
 void EmfWriter::poly(std::uint32_t type, const QVector<QPoint>& points, bool small) {
@@ -253,16 +254,16 @@ void EmfWriter::poly(std::uint32_t type, const QVector<QPoint>& points, bool sma
     raw(type, b.data());
 }
 void EmfWriter::polygon(const QVector<QPoint>& points) {
-    poly(3, points, false);
+    poly(gdi::EMR_POLYGON, points, false);
 }
 void EmfWriter::polyline(const QVector<QPoint>& points) {
-    poly(4, points, false);
+    poly(gdi::EMR_POLYLINE, points, false);
 }
 void EmfWriter::polygon16(const QVector<QPoint>& points) {
-    poly(86, points, true);
+    poly(gdi::EMR_POLYGON16, points, true);
 }
 void EmfWriter::polyline16(const QVector<QPoint>& points) {
-    poly(87, points, true);
+    poly(gdi::EMR_POLYLINE16, points, true);
 }
 void EmfWriter::polyPolygon(const QVector<QVector<QPoint>>& polygons) {
     Bytes b;
@@ -276,25 +277,25 @@ void EmfWriter::polyPolygon(const QVector<QVector<QPoint>>& polygons) {
         b.u32(std::uint32_t(p.size()));
     for (QPoint p : all)
         b.i32(p.x()).i32(p.y());
-    raw(8, b.data());
+    raw(gdi::EMR_POLYPOLYGON, b.data());
 }
 void EmfWriter::moveTo(QPoint p) {
-    raw(27, Bytes().i32(p.x()).i32(p.y()).data());
+    raw(gdi::EMR_MOVETOEX, Bytes().i32(p.x()).i32(p.y()).data());
 }
 void EmfWriter::lineTo(QPoint p) {
-    raw(54, Bytes().i32(p.x()).i32(p.y()).data());
+    raw(gdi::EMR_LINETO, Bytes().i32(p.x()).i32(p.y()).data());
 }
 void EmfWriter::beginPath() {
-    raw(59, {});
+    raw(gdi::EMR_BEGINPATH, {});
 }
 void EmfWriter::endPath() {
-    raw(60, {});
+    raw(gdi::EMR_ENDPATH, {});
 }
 void EmfWriter::fillPath() {
-    raw(62, Bytes().i32(0).i32(0).i32(-1).i32(-1).data());
+    raw(gdi::EMR_FILLPATH, Bytes().i32(0).i32(0).i32(-1).i32(-1).data());
 }
 void EmfWriter::strokePath() {
-    raw(64, Bytes().i32(0).i32(0).i32(-1).i32(-1).data());
+    raw(gdi::EMR_STROKEPATH, Bytes().i32(0).i32(0).i32(-1).i32(-1).data());
 }
 
 void EmfWriter::textOut(QPoint at, const QString& text, const QVector<int>& dx) {
@@ -310,30 +311,33 @@ void EmfWriter::textOut(QPoint at, const QString& text, const QVector<int>& dx) 
     b.bytes(utf16(text)).pad(4);
     for (int d : dx)
         b.i32(d);
-    raw(84, b.data());
+    raw(gdi::EMR_EXTTEXTOUTW, b.data());
 }
 
 void EmfWriter::stretchDIBits(QRect dest, const QImage& image) {
-    const QByteArray header = dibHeader24(image.size());
-    const QByteArray bits = dibBits24(image);
+    stretchDIBits(dest, image.size(), dibHeader24(image.size()), dibBits24(image));
+}
+
+void EmfWriter::stretchDIBits(QRect dest, QSize size, const QByteArray& header,
+                              const QByteArray& bits) {
     Bytes b;
     b.i32(dest.left()).i32(dest.top()).i32(dest.right()).i32(dest.bottom());
-    b.i32(dest.left()).i32(dest.top()).i32(0).i32(0).i32(image.width()).i32(image.height());
+    b.i32(dest.left()).i32(dest.top()).i32(0).i32(0).i32(size.width()).i32(size.height());
     b.u32(80).u32(std::uint32_t(header.size()));
     b.u32(std::uint32_t(80 + header.size())).u32(std::uint32_t(bits.size()));
     b.u32(0).u32(0x00CC0020).i32(dest.width()).i32(dest.height());
     b.bytes(header).bytes(bits);
-    raw(81, b.data());
+    raw(gdi::EMR_STRETCHDIBITS, b.data());
 }
 
 void EmfWriter::comment(const QByteArray& data) {
     Bytes b;
     b.u32(std::uint32_t(data.size())).bytes(data).pad(4);
-    raw(70, b.data());
+    raw(gdi::EMR_GDICOMMENT, b.data());
 }
 
 QByteArray EmfWriter::finish() {
-    raw(14, Bytes().u32(0).u32(16).u32(20).data()); // EMR_EOF, no palette
+    raw(gdi::EMR_EOF, Bytes().u32(0).u32(16).u32(20).data()); // no palette
     QByteArray result = out_;
     qToLittleEndian<quint32>(quint32(result.size()), result.data() + 48);
     qToLittleEndian<quint32>(records_, result.data() + 52);
@@ -363,11 +367,13 @@ int WmfWriter::allocSlot() {
 }
 
 int WmfWriter::createPen(int style, int width, QRgb color) {
-    raw(0x2FA, Bytes().u16(unsigned(style)).i16(width).i16(0).u32(colorRef(color)).data());
+    raw(gdi::META_CREATEPENINDIRECT,
+        Bytes().u16(unsigned(style)).i16(width).i16(0).u32(colorRef(color)).data());
     return allocSlot();
 }
 int WmfWriter::createBrush(int style, QRgb color, int hatch) {
-    raw(0x2FC, Bytes().u16(unsigned(style)).u32(colorRef(color)).u16(unsigned(hatch)).data());
+    raw(gdi::META_CREATEBRUSHINDIRECT,
+        Bytes().u16(unsigned(style)).u32(colorRef(color)).u16(unsigned(hatch)).data());
     return allocSlot();
 }
 int WmfWriter::createFont(int height, const QString& face, int weight, int escapement) {
@@ -377,48 +383,48 @@ int WmfWriter::createFont(int height, const QString& face, int weight, int escap
     QByteArray name = face.left(31).toLatin1();
     name.resize(32, '\0');
     b.bytes(name);
-    raw(0x2FB, b.data());
+    raw(gdi::META_CREATEFONTINDIRECT, b.data());
     return allocSlot();
 }
 void WmfWriter::selectObject(int index) {
-    raw(0x12D, Bytes().u16(unsigned(index)).data());
+    raw(gdi::META_SELECTOBJECT, Bytes().u16(unsigned(index)).data());
 }
 void WmfWriter::deleteObject(int index) {
-    raw(0x1F0, Bytes().u16(unsigned(index)).data());
+    raw(gdi::META_DELETEOBJECT, Bytes().u16(unsigned(index)).data());
     if (index >= 0 && index < slotCount_)
         freeSlots_.insert(index);
 }
 
 void WmfWriter::setMapMode(int mode) {
-    raw(0x103, Bytes().u16(unsigned(mode)).data());
+    raw(gdi::META_SETMAPMODE, Bytes().u16(unsigned(mode)).data());
 }
 void WmfWriter::setWindowOrg(int x, int y) {
-    raw(0x20B, Bytes().i16(y).i16(x).data());
+    raw(gdi::META_SETWINDOWORG, Bytes().i16(y).i16(x).data());
 }
 void WmfWriter::setWindowExt(int cx, int cy) {
-    raw(0x20C, Bytes().i16(cy).i16(cx).data());
+    raw(gdi::META_SETWINDOWEXT, Bytes().i16(cy).i16(cx).data());
 }
 void WmfWriter::saveDC() {
-    raw(0x1E, {});
+    raw(gdi::META_SAVEDC, {});
 }
 void WmfWriter::restoreDC(int relative) {
-    raw(0x127, Bytes().i16(relative).data());
+    raw(gdi::META_RESTOREDC, Bytes().i16(relative).data());
 }
 
 void WmfWriter::setBkMode(int mode) {
-    raw(0x102, Bytes().u16(unsigned(mode)).data());
+    raw(gdi::META_SETBKMODE, Bytes().u16(unsigned(mode)).data());
 }
 void WmfWriter::setBkColor(QRgb color) {
-    raw(0x201, Bytes().u32(colorRef(color)).data());
+    raw(gdi::META_SETBKCOLOR, Bytes().u32(colorRef(color)).data());
 }
 void WmfWriter::setTextColor(QRgb color) {
-    raw(0x209, Bytes().u32(colorRef(color)).data());
+    raw(gdi::META_SETTEXTCOLOR, Bytes().u32(colorRef(color)).data());
 }
 void WmfWriter::setTextAlign(unsigned align) {
-    raw(0x12E, Bytes().u16(align).data());
+    raw(gdi::META_SETTEXTALIGN, Bytes().u16(align).data());
 }
 void WmfWriter::setPolyFillMode(int mode) {
-    raw(0x106, Bytes().u16(unsigned(mode)).data());
+    raw(gdi::META_SETPOLYFILLMODE, Bytes().u16(unsigned(mode)).data());
 }
 
 void WmfWriter::boxRecord(unsigned function, QRect r) {
@@ -430,20 +436,20 @@ void WmfWriter::boxRecord(unsigned function, QRect r) {
                       .data());
 }
 void WmfWriter::rectangle(QRect r) {
-    boxRecord(0x41B, r);
+    boxRecord(gdi::META_RECTANGLE, r);
 }
 void WmfWriter::ellipse(QRect r) {
-    boxRecord(0x418, r);
+    boxRecord(gdi::META_ELLIPSE, r);
 }
 void WmfWriter::roundRect(QRect r, QSize corner) {
-    raw(0x61C, Bytes()
-                   .i16(corner.height())
-                   .i16(corner.width())
-                   .i16(r.top() + r.height())
-                   .i16(r.left() + r.width())
-                   .i16(r.top())
-                   .i16(r.left())
-                   .data());
+    raw(gdi::META_ROUNDRECT, Bytes()
+                                 .i16(corner.height())
+                                 .i16(corner.width())
+                                 .i16(r.top() + r.height())
+                                 .i16(r.left() + r.width())
+                                 .i16(r.top())
+                                 .i16(r.left())
+                                 .data());
 }
 void WmfWriter::arcRecord(unsigned function, QRect box, QPoint start, QPoint end) {
     raw(function, Bytes()
@@ -458,13 +464,13 @@ void WmfWriter::arcRecord(unsigned function, QRect box, QPoint start, QPoint end
                       .data());
 }
 void WmfWriter::arc(QRect box, QPoint start, QPoint end) {
-    arcRecord(0x817, box, start, end);
+    arcRecord(gdi::META_ARC, box, start, end);
 }
 void WmfWriter::pie(QRect box, QPoint start, QPoint end) {
-    arcRecord(0x81A, box, start, end);
+    arcRecord(gdi::META_PIE, box, start, end);
 }
 void WmfWriter::chord(QRect box, QPoint start, QPoint end) {
-    arcRecord(0x830, box, start, end);
+    arcRecord(gdi::META_CHORD, box, start, end);
 }
 
 void WmfWriter::points(unsigned function, const QVector<QPoint>& pts) {
@@ -475,10 +481,10 @@ void WmfWriter::points(unsigned function, const QVector<QPoint>& pts) {
     raw(function, b.data());
 }
 void WmfWriter::polygon(const QVector<QPoint>& pts) {
-    points(0x324, pts);
+    points(gdi::META_POLYGON, pts);
 }
 void WmfWriter::polyline(const QVector<QPoint>& pts) {
-    points(0x325, pts);
+    points(gdi::META_POLYLINE, pts);
 }
 void WmfWriter::polyPolygon(const QVector<QVector<QPoint>>& polygons) {
     Bytes b;
@@ -488,40 +494,44 @@ void WmfWriter::polyPolygon(const QVector<QVector<QPoint>>& polygons) {
     for (const auto& p : polygons)
         for (QPoint q : p)
             b.i16(q.x()).i16(q.y());
-    raw(0x538, b.data());
+    raw(gdi::META_POLYPOLYGON, b.data());
 }
 void WmfWriter::moveTo(QPoint p) {
-    raw(0x214, Bytes().i16(p.y()).i16(p.x()).data());
+    raw(gdi::META_MOVETO, Bytes().i16(p.y()).i16(p.x()).data());
 }
 void WmfWriter::lineTo(QPoint p) {
-    raw(0x213, Bytes().i16(p.y()).i16(p.x()).data());
+    raw(gdi::META_LINETO, Bytes().i16(p.y()).i16(p.x()).data());
 }
 
 void WmfWriter::textOut(QPoint at, const QByteArray& text) {
     Bytes b;
     b.i16(int(text.size())).bytes(text).pad(2).i16(at.y()).i16(at.x());
-    raw(0x521, b.data());
+    raw(gdi::META_TEXTOUT, b.data());
 }
 void WmfWriter::extTextOut(QPoint at, const QByteArray& text, const QVector<int>& dx) {
     Bytes b;
     b.i16(at.y()).i16(at.x()).i16(int(text.size())).u16(0).bytes(text).pad(2);
     for (int d : dx)
         b.i16(d);
-    raw(0xA32, b.data());
+    raw(gdi::META_EXTTEXTOUT, b.data());
 }
 void WmfWriter::stretchDIB(QRect dest, const QImage& image) {
+    stretchDIB(dest, image.size(), dib24(image));
+}
+
+void WmfWriter::stretchDIB(QRect dest, QSize size, const QByteArray& dib) {
     Bytes b;
-    b.u32(0x00CC0020).u16(0).i16(image.height()).i16(image.width()).i16(0).i16(0);
+    b.u32(0x00CC0020).u16(0).i16(size.height()).i16(size.width()).i16(0).i16(0);
     b.i16(dest.height()).i16(dest.width()).i16(dest.top()).i16(dest.left());
-    b.bytes(dib24(image));
-    raw(0xF43, b.data());
+    b.bytes(dib);
+    raw(gdi::META_STRETCHDIB, b.data());
 }
 
 QByteArray WmfWriter::finish() {
     QByteArray body = records_;
     {
         Bytes eof;
-        eof.u32(3).u16(0);
+        eof.u32(3).u16(gdi::META_EOF);
         body.append(eof.data());
     }
     Bytes out;

@@ -6,6 +6,7 @@
 // record of any content, so tests can also make files that lie.
 
 #include "pictures/metafile/gdi_constants.h"
+#include "pictures/metafile/record_types.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -21,7 +22,8 @@
 
 namespace duovak::writers {
 
-// The GDI constants, shared with the player that reads them.
+// The GDI constants and record types, shared with the player that reads
+// them.
 namespace gdi = duovak::gdi;
 
 // GDI colour (0x00BBGGRR) from a Qt colour.
@@ -102,6 +104,8 @@ class EmfWriter {
     void strokePath();
     void textOut(QPoint at, const QString& text, const QVector<int>& dx = {});
     void stretchDIBits(QRect dest, const QImage& image);
+    // Any DIB of `size` pixels: its BITMAPINFO (header, masks, colours) and bits.
+    void stretchDIBits(QRect dest, QSize size, const QByteArray& info, const QByteArray& bits);
     void comment(const QByteArray& data);
 
     void raw(std::uint32_t type, const QByteArray& payload); // payload after type and size
@@ -160,6 +164,8 @@ class WmfWriter {
     void textOut(QPoint at, const QByteArray& text);
     void extTextOut(QPoint at, const QByteArray& text, const QVector<int>& dx = {});
     void stretchDIB(QRect dest, const QImage& image);
+    // Any DIB of `size` pixels, BITMAPINFO and bits in one piece.
+    void stretchDIB(QRect dest, QSize size, const QByteArray& dib);
 
     void raw(unsigned function, const QByteArray& params); // params after size and function
     QByteArray finish();

@@ -1,51 +1,42 @@
 #include "game/starts/chosen_start.h"
 
-#include "app/picture_dialog.h"
-#include "controls/boxes.h"
-#include "controls/picture_control.h"
+#include "core/boxes.h"
 #include "game/board.h"
-#include "game/board_form.h"
-#include "game/clock.h"
-#include "pictures/load_picture_file.h"
+#include "game/pairs.h"
+#include "game/starts/cell_pictures.h"
+#include "game/starts/picture_chooser.h"
+#include "game/starts/start_reset.h"
 
 #include <QFile>
 
 namespace duovak {
 
-namespace {
-
 // Runs dialog p and loads a confirmed file into both cells of pair p, the
 // second only once the first has loaded. False when nothing was confirmed.
-bool choosePair(int p, StartLoads& loads) {
-    const std::optional<QString> path = OpenPictureDialog(p).execute();
+bool ChosenStart::choosePair(PictureLoads& loads, int p) {
+    const std::optional<QString> path = chooser_.choose(p);
     if (!path)
         return false;
     const QByteArray name = QFile::encodeName(*path);
     const Pair& pair = pairByNumber(p);
-    LoadPictureFile(Form1->Image(pair.first), name, loads);
-    LoadPictureFile(Form1->Image(pair.second), name, loads);
+    loads.load(pair.first, name);
+    loads.load(pair.second, name);
     return true;
 }
 
-} // namespace
-
-void Zelfplaatjeskiezen1Click() {
+void ChosenStart::Zelfplaatjeskiezen1Click() {
     const QString question =
         QStringLiteral("Kies zometeen 17 plaatjes uit waarmee je het spel wil spelen. Let op "
                        "dat je niet dezelfde plaatjes uitkiest! Weet je zeker dat je wil "
                        "doorgaan?");
-    if (boxes().confirm(question) == Boxes::Answer::Yes) {
-        // The cells of one file share its picture, also across dialogs.
-        StartLoads loads(Form1->pictureWorkers());
+    if (boxes_.confirm(question) == Boxes::Answer::Yes) {
+        const auto loads = pictures_.beginLoads(CellPictures::Run::BetweenDialogs);
         for (int p = 1; p < PairCount; ++p)
-            choosePair(p, loads);
-        if (!choosePair(PairCount, loads))
-            boxes().message(QStringLiteral("File Problem"));
+            choosePair(*loads, p);
+        if (!choosePair(*loads, PairCount))
+            boxes_.message(QStringLiteral("File Problem"));
     }
-    CoverAll();
-    HideFoundMarkers();
-    ClearOpened();
-    StartClock();
+    resetBoardAndStartClock(board_, ClockAt::AfterReset);
 }
 
 } // namespace duovak

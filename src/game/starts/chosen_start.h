@@ -2,7 +2,27 @@
 
 namespace duovak {
 
+class Board;
+class Boxes;
+class CellPictures;
+class PictureChooser;
+class PictureLoads;
+
 // "Zelf plaatjes kiezen": a game with 17 pictures the player picks.
-void Zelfplaatjeskiezen1Click();
+class ChosenStart {
+  public:
+    ChosenStart(Board& board, Boxes& boxes, PictureChooser& chooser, CellPictures& pictures)
+        : board_(board), boxes_(boxes), chooser_(chooser), pictures_(pictures) {}
+
+    void Zelfplaatjeskiezen1Click();
+
+  private:
+    bool choosePair(PictureLoads& loads, int p);
+
+    Board& board_;
+    Boxes& boxes_;
+    PictureChooser& chooser_;
+    CellPictures& pictures_;
+};
 
 } // namespace duovak

@@ -1,18 +1,13 @@
 #include "game/starts/listed_start.h"
 
-#include "controls/picture_control.h"
 #include "game/board.h"
-#include "game/board_form.h"
-#include "game/clock.h"
 #include "game/pairs.h"
-#include "game/starts/picture_list.h"
-#include "pictures/load_picture_file.h"
+#include "game/starts/cell_pictures.h"
+#include "game/starts/start_reset.h"
 
 namespace duovak {
 
-std::array<QByteArray, PictureListLines> PictureNames;
-
-void Metdoordepcgekozenplaatjesspelen1Click() {
+void ListedStart::Metdoordepcgekozenplaatjesspelen1Click() {
     {
         PictureListFile list(QByteArrayLiteral("../plaatjes.txt"));
         for (auto& name : PictureNames) {
@@ -22,17 +17,13 @@ void Metdoordepcgekozenplaatjesspelen1Click() {
         }
     }
     {
+        const auto loads = pictures_.beginLoads(CellPictures::Run::Uninterrupted);
         // Cell order, not pair order: a failing load leaves the cells before
-        // it with their new pictures and the rest as they were. The cells of
-        // one file share its picture.
-        StartLoads loads(Form1->pictureWorkers());
+        // it with their new pictures and the rest as they were.
         for (int k = 1; k <= CellCount; ++k)
-            LoadPictureFile(Form1->Image(k), PictureNames[size_t(listLineOfCell(k) - 1)], loads);
+            loads->load(k, PictureNames[size_t(listLineOfCell(k) - 1)]);
     }
-    StartClock();
-    CoverAll();
-    HideFoundMarkers();
-    ClearOpened();
+    resetBoardAndStartClock(board_, ClockAt::BeforeReset);
 }
 
 } // namespace duovak

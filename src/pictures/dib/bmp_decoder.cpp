@@ -1,7 +1,7 @@
 // Windows bitmap files: a 14-byte file header in front of a DIB.
 #include "pictures/decoders.h"
+#include "pictures/dib/bitmap_picture.h"
 #include "pictures/dib/dib_reader.h"
-#include "pictures/raster_picture.h"
 
 namespace duovak {
 
@@ -16,7 +16,7 @@ constexpr qint64 MaxPixels = qint64(1) << 26;
 constexpr qint64 FreeRlePixels = qint64(1) << 20;
 constexpr qint64 RlePixelsPerByte = 128;
 
-QImage decode(const QByteArray& bytes) {
+std::unique_ptr<Picture> decode(const QByteArray& bytes) {
     ByteReader reader(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
     reader.need(2);
     if (bytes[0] != 'B' || bytes[1] != 'M')
@@ -53,16 +53,18 @@ QImage decode(const QByteArray& bytes) {
         if (pixels > FreeRlePixels && pixels > available * RlePixelsPerByte)
             throw DibInvalid{};
     }
-    return decodeDibPixels(header, palette, {reader.here(), available}, false);
+    // Every pixel is checked now, so a bad one is a load's error; the
+    // picture decodes later, only to the sizes it is drawn at.
+    const DibPixels pixels{reader.here(), available};
+    checkDibPixels(header, palette, pixels);
+    return std::make_unique<BitmapPicture>(bytes, header, palette, reader.position(), available);
 }
 
 } // namespace
 
 std::unique_ptr<Picture> decodeBitmap(const QByteArray& bytes) {
-    const QImage image = decodeDibFile(decode, bytes, "Bitmap image is not valid");
     // Bitmaps are drawn opaque, whatever their alpha bits say.
-    return std::make_unique<RasterPicture>(Picture::Kind::Bitmap,
-                                           image.convertToFormat(QImage::Format_RGB32));
+    return decodeDibFile([&] { return decode(bytes); }, "Bitmap image is not valid");
 }
 
 } // namespace duovak

@@ -1,7 +1,7 @@
 // Windows icon files: a directory of images, each a DIB with an AND mask or
 // a PNG stream. The image shown is the largest that fits a cell.
 #include "pictures/decoders.h"
-#include "pictures/dib/dib_reader.h"
+#include "pictures/dib/dib_pixels.h"
 #include "pictures/dib/icon_choice.h"
 #include "pictures/raster_picture.h"
 
@@ -87,8 +87,9 @@ QImage decodeBitmapImage(const Entry& entry) {
     const std::vector<QRgb> palette = readDibPalette(reader, header, header.paletteEntries);
     const DibPixels pixels{reader.here(), reader.remaining()};
     // Only 32-bit images carry alpha of their own; the mask may add it to any.
-    QImage image = decodeDibPixels(header, palette, pixels, header.bitsPerPixel == 32)
-                       .convertToFormat(QImage::Format_ARGB32);
+    QImage image =
+        decodeDibPixels(header, palette, pixels, header.bitsPerPixel == 32, header.size())
+            .convertToFormat(QImage::Format_ARGB32);
 
     // The AND mask follows the colours: 1 bit a pixel, rows padded to four
     // bytes, bottom row first. A set bit is transparent.
@@ -170,7 +171,7 @@ QImage decode(const QByteArray& bytes) {
 } // namespace
 
 std::unique_ptr<Picture> decodeIcon(const QByteArray& bytes) {
-    QImage image = decodeDibFile(decode, bytes, "Icon image is not valid");
+    QImage image = decodeDibFile([&] { return decode(bytes); }, "Icon image is not valid");
     return std::make_unique<RasterPicture>(Picture::Kind::Icon, std::move(image));
 }
 

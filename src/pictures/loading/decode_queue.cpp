@@ -176,7 +176,9 @@ void DecodeQueue::prioritise(const std::shared_ptr<DecodeJob>& job) {
 
 int DecodeQueue::pending() const {
     std::lock_guard lock(mutex_);
-    int count = int(running_.size());
+    int count = 0;
+    for (const auto& job : running_)
+        count += !job->cancelled();
     for (const auto& job : jobs_)
         count += job->waiting();
     return count;

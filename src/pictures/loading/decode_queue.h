@@ -81,7 +81,8 @@ class DecodeQueue {
     // Cancels every job, waiting or running.
     void cancelAll();
 
-    // Jobs not cancelled that wait or run.
+    // Jobs not cancelled that wait or run (a cancelled job that still runs
+    // ends at its next check).
     int pending() const;
     // Blocks until no job waits or runs, then delivers the finished
     // notices; for tests and benchmarks.

@@ -10,102 +10,72 @@ namespace duovak::metafile {
 
 namespace {
 
-QRectF box(const RecordReader& r, std::uint64_t o) {
+QRectF box(const ByteReader& r, std::uint64_t o) {
     const double l = r.i32(o), t = r.i32(o + 4), rt = r.i32(o + 8), b = r.i32(o + 12);
     return QRectF(QPointF(l, t), QPointF(rt, b));
 }
 
-QPointF point(const RecordReader& r, std::uint64_t o) {
+QPointF point(const ByteReader& r, std::uint64_t o) {
     return QPointF(r.i32(o), r.i32(o + 4));
-}
-
-QTransform xform(const RecordReader& r, std::uint64_t o) {
-    return QTransform(r.f32(o), r.f32(o + 4), r.f32(o + 8), r.f32(o + 12), r.f32(o + 16),
-                      r.f32(o + 20));
-}
-
-bool usable(const QTransform& t) {
-    return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) &&
-           std::isfinite(t.m22()) && std::isfinite(t.dx()) && std::isfinite(t.dy()) &&
-           t.isInvertible();
-}
-
-Pen makePen(int style, double width, std::uint32_t color) {
-    Pen p;
-    p.style = style;
-    p.width = width;
-    p.color = colorFromRef(color);
-    switch (style & 0xF00) {
-    case 0x100:
-        p.cap = Qt::SquareCap;
-        break;
-    case 0x200:
-        p.cap = Qt::FlatCap;
-        break;
-    default:
-        p.cap = Qt::RoundCap;
-    }
-    switch (style & 0xF000) {
-    case 0x1000:
-        p.join = Qt::BevelJoin;
-        break;
-    case 0x2000:
-        p.join = Qt::MiterJoin;
-        break;
-    default:
-        p.join = Qt::RoundJoin;
-    }
-    return p;
 }
 
 } // namespace
 
-void Player::emfRecord(std::uint32_t type, const RecordReader& r) {
+void Player::emfRecord(std::uint32_t type, const ByteReader& r) {
+    using Group = bool (Player::*)(std::uint32_t, const ByteReader&);
+    for (Group group : {&Player::emfShapes, &Player::emfTextAndBitmaps, &Player::emfPaths,
+                        &Player::emfObjects, &Player::emfState, &Player::emfClipping})
+        if ((this->*group)(type, r))
+            return;
+    // Anything else draws nothing: comments (EMF+ included), palettes,
+    // colour management, escapes.
+}
+
+bool Player::emfShapes(std::uint32_t type, const ByteReader& r) {
     DcState& s = gdi_.state;
     switch (type) {
-    // --- drawing
-    case 2: // POLYBEZIER
-    case 3: // POLYGON
-    case 4: // POLYLINE
-    case 5: // POLYBEZIERTO
-    case 6: // POLYLINETO
+    case EMR_POLYBEZIER:
+    case EMR_POLYGON:
+    case EMR_POLYLINE:
+    case EMR_POLYBEZIERTO:
+    case EMR_POLYLINETO:
         emfPoly(type, r, false);
         break;
-    case 85:
-    case 86:
-    case 87:
-    case 88:
-    case 89:
-        emfPoly(type - 83, r, true);
+    case EMR_POLYBEZIER16:
+    case EMR_POLYGON16:
+    case EMR_POLYLINE16:
+    case EMR_POLYBEZIERTO16:
+    case EMR_POLYLINETO16:
+        emfPoly(type - (EMR_POLYBEZIER16 - EMR_POLYBEZIER), r, true);
         break;
-    case 7: // POLYPOLYLINE
-    case 8: // POLYPOLYGON
+    case EMR_POLYPOLYLINE:
+    case EMR_POLYPOLYGON:
         emfPolyPoly(type, r, false);
         break;
-    case 90:
-    case 91:
-        emfPolyPoly(type - 83, r, true);
+    case EMR_POLYPOLYLINE16:
+    case EMR_POLYPOLYGON16:
+        emfPolyPoly(type - (EMR_POLYBEZIER16 - EMR_POLYBEZIER), r, true);
         break;
-    case 42: // ELLIPSE
+    case EMR_ELLIPSE:
         ellipse(box(r, 8));
         break;
-    case 43: // RECTANGLE
+    case EMR_RECTANGLE:
         rectangle(box(r, 8), false, {});
         break;
-    case 44: // ROUNDRECT
+    case EMR_ROUNDRECT:
         rectangle(box(r, 8), true, QSizeF(r.i32(24), r.i32(28)));
         break;
-    case 45: // ARC
-    case 46: // CHORD
-    case 47: // PIE
-    case 55: // ARCTO
+    case EMR_ARC:
+    case EMR_CHORD:
+    case EMR_PIE:
+    case EMR_ARCTO:
         arc(box(r, 8), point(r, 24), point(r, 32),
-            type == 45   ? ArcKind::Arc
-            : type == 46 ? ArcKind::Chord
-            : type == 47 ? ArcKind::Pie
-                         : ArcKind::ArcTo);
+            type == EMR_ARC     ? ArcKind::Arc
+            : type == EMR_CHORD ? ArcKind::Chord
+            : type == EMR_PIE   ? ArcKind::Pie
+                                : ArcKind::ArcTo);
         break;
-    case 41: { // ANGLEARC
+    case EMR_ANGLEARC: {
         const QPointF c = point(r, 8);
         const double radius = r.u32(16);
         const double start = r.f32(20), sweep = r.f32(24);
@@ -118,262 +88,24 @@ void Player::emfRecord(std::uint32_t type, const RecordReader& r) {
         shape(p, false, true);
         break;
     }
-    case 27: // MOVETOEX
+    case EMR_MOVETOEX:
         moveTo(point(r, 8));
         break;
-    case 54: // LINETO
+    case EMR_LINETO:
         lineTo(point(r, 8));
         break;
-    case 15: { // SETPIXELV
+    case EMR_SETPIXELV: {
         const QPointF p = point(r, 8);
         fillDeviceRect(QRectF(p, QSizeF(1, 1)), colorFromRef(r.u32(16)));
         break;
     }
-    case 83: // EXTTEXTOUTA
-    case 84: // EXTTEXTOUTW
-        emfText(r, type == 84);
-        break;
-    case 108: // SMALLTEXTOUT
-        emfSmallText(r);
-        break;
-    case 76: // BITBLT
-    case 77: // STRETCHBLT
-        emfBlt(type, r);
-        break;
-    case 81: // STRETCHDIBITS
-        emfStretchDIBits(r);
-        break;
-    case 118: // GRADIENTFILL
-        emfGradient(r);
-        break;
-    case 71:   // FILLRGN
-    case 74: { // PAINTRGN
-        const std::uint64_t dataAt = type == 71 ? 32 : 28;
-        const std::uint64_t size = r.u32(24);
-        const RecordReader rgn = r.sub(dataAt, size);
-        const std::uint32_t count = rgn.u32(8);
-        rgn.need(32, std::uint64_t(count) * 16);
-        if (!spend(count))
-            break;
-        QPainterPath p;
-        for (std::uint32_t i = 0; i < count; ++i)
-            p.addRect(box(rgn, 32 + std::uint64_t(i) * 16));
-        const Brush brush = s.brush;
-        if (type == 71)
-            gdi_.select(r.u32(28));
-        const Pen pen = s.pen;
-        s.pen.style = PS_NULL;
-        outputPath(p, true, false);
-        s.pen = pen;
-        s.brush = brush;
-        break;
+    default:
+        return false;
     }
-
-    // --- paths
-    case 59: // BEGINPATH
-        inPath_ = true;
-        path_ = QPainterPath();
-        break;
-    case 60: // ENDPATH
-        inPath_ = false;
-        break;
-    case 61: // CLOSEFIGURE
-        if (inPath_)
-            path_.closeSubpath();
-        break;
-    case 68: // ABORTPATH
-        inPath_ = false;
-        path_ = QPainterPath();
-        break;
-    case 62: // FILLPATH
-    case 63: // STROKEANDFILLPATH
-    case 64: // STROKEPATH
-        if (!inPath_) {
-            outputPath(path_, type != 64, type != 62);
-            path_ = QPainterPath();
-        }
-        break;
-    case 65: // FLATTENPATH
-    case 66: // WIDENPATH
-        break;
-    case 67: // SELECTCLIPPATH
-        if (!inPath_) {
-            setClip(path_, int(r.u32(8)));
-            path_ = QPainterPath();
-        }
-        break;
-
-    // --- objects
-    case 37: // SELECTOBJECT
-        gdi_.select(r.u32(8));
-        break;
-    case 40: // DELETEOBJECT
-        gdi_.deleteObject(r.u32(8));
-        break;
-    case 38: // CREATEPEN
-        gdi_.putObject(r.u32(8), makePen(int(r.u32(12)), r.i32(16), r.u32(24)));
-        break;
-    case 95: { // EXTCREATEPEN
-        const int style = int(r.u32(28));
-        Pen p = makePen(style, r.u32(32), r.u32(40));
-        if ((style & 0x000F0000) == 0) // cosmetic
-            p.width = 0;
-        if (r.u32(36) == BS_NULL)
-            p.style = PS_NULL;
-        gdi_.putObject(r.u32(8), p);
-        break;
-    }
-    case 39: { // CREATEBRUSHINDIRECT
-        Brush b;
-        b.style = int(r.u32(12));
-        b.color = colorFromRef(r.u32(16));
-        b.hatch = int(r.u32(20));
-        if (b.style != BS_SOLID && b.style != BS_NULL && b.style != BS_HATCHED)
-            b.style = BS_SOLID;
-        gdi_.putObject(r.u32(8), b);
-        break;
-    }
-    case 93:   // CREATEMONOBRUSH
-    case 94: { // CREATEDIBPATTERNBRUSHPT
-        Brush b;
-        b.style = BS_DIBPATTERNPT;
-        b.color = Qt::black;
-        const std::uint64_t infoAt = r.u32(16), infoSize = r.u32(20);
-        const std::uint64_t bitsAt = r.u32(24), bitsSize = r.u32(28);
-        b.pattern = decodeDib(r.sub(infoAt, infoSize), r.sub(bitsAt, bitsSize), r.u32(12) == 1,
-                              pixelsLeft_);
-        gdi_.putObject(r.u32(8), b);
-        break;
-    }
-    case 82: { // EXTCREATEFONTINDIRECTW
-        Font f;
-        f.height = r.i32(12);
-        f.width = r.i32(16);
-        f.escapement = r.i32(20);
-        f.weight = r.i32(28);
-        f.italic = r.u8(32);
-        f.underline = r.u8(33);
-        f.strikeOut = r.u8(34);
-        f.charset = int(r.u8(35));
-        f.pitchAndFamily = int(r.u8(39));
-        for (std::uint64_t i = 0; i < 32 && r.has(40 + i * 2, 2); ++i) {
-            const unsigned c = r.u16(40 + i * 2);
-            if (!c)
-                break;
-            f.face += QChar(char16_t(c));
-        }
-        gdi_.putObject(r.u32(8), f);
-        break;
-    }
-    case 49: // CREATEPALETTE
-        gdi_.putObject(r.u32(8), Palette{});
-        break;
-
-    // --- state
-    case 33: // SAVEDC
-        gdi_.save();
-        break;
-    case 34: // RESTOREDC
-        gdi_.restore(r.i32(8));
-        break;
-    case 17: // SETMAPMODE
-        if (r.u32(8) >= MM_TEXT && r.u32(8) <= MM_ANISOTROPIC)
-            s.mapMode = int(r.u32(8));
-        break;
-    case 9: // SETWINDOWEXTEX
-        if (r.i32(8) != 0 && r.i32(12) != 0)
-            s.windowExt = point(r, 8);
-        break;
-    case 10: // SETWINDOWORGEX
-        s.windowOrg = point(r, 8);
-        break;
-    case 11: // SETVIEWPORTEXTEX
-        if (r.i32(8) != 0 && r.i32(12) != 0)
-            s.viewportExt = point(r, 8);
-        break;
-    case 12: // SETVIEWPORTORGEX
-        s.viewportOrg = point(r, 8);
-        break;
-    case 31:   // SCALEVIEWPORTEXTEX
-    case 32: { // SCALEWINDOWEXTEX
-        const double xn = r.i32(8), xd = r.i32(12), yn = r.i32(16), yd = r.i32(20);
-        if (xn == 0 || xd == 0 || yn == 0 || yd == 0)
-            break;
-        QPointF& ext = type == 31 ? s.viewportExt : s.windowExt;
-        ext = QPointF(ext.x() * xn / xd, ext.y() * yn / yd);
-        break;
-    }
-    case 35: { // SETWORLDTRANSFORM
-        const QTransform t = xform(r, 8);
-        if (usable(t))
-            s.world = t;
-        break;
-    }
-    case 36: { // MODIFYWORLDTRANSFORM
-        const QTransform t = xform(r, 8);
-        const std::uint32_t mode = r.u32(32);
-        if (mode == 1)
-            s.world = QTransform();
-        else if (usable(t)) {
-            const QTransform w = mode == 2   ? t * s.world
-                                 : mode == 3 ? s.world * t
-                                 : mode == 4 ? t
-                                             : s.world;
-            if (usable(w))
-                s.world = w;
-        }
-        break;
-    }
-    case 18: // SETBKMODE
-        s.bkMode = int(r.u32(8));
-        break;
-    case 19: // SETPOLYFILLMODE
-        s.polyFillMode = int(r.u32(8));
-        break;
-    case 20: // SETROP2
-        s.rop2 = int(r.u32(8));
-        break;
-    case 22: // SETTEXTALIGN
-        s.textAlign = r.u32(8);
-        break;
-    case 24: // SETTEXTCOLOR
-        s.textColor = colorFromRef(r.u32(8));
-        break;
-    case 25: // SETBKCOLOR
-        s.bkColor = colorFromRef(r.u32(8));
-        break;
-    case 57: // SETARCDIRECTION
-        s.arcDirection = int(r.u32(8));
-        break;
-
-    // --- clipping
-    case 30:   // INTERSECTCLIPRECT
-    case 29: { // EXCLUDECLIPRECT
-        const QTransform t = gdi_.logicalToDevice();
-        QPainterPath p;
-        p.addRect(box(r, 8).normalized());
-        intersectClip(t.map(p), type == 29);
-        break;
-    }
-    case 75: // EXTSELECTCLIPRGN
-        emfClipRegion(r);
-        break;
-    case 26: // OFFSETCLIPRGN
-        if (s.clipped) {
-            const QTransform t = gdi_.logicalToDevice();
-            const QPointF d = t.map(point(r, 8)) - t.map(QPointF(0, 0));
-            s.clip.translate(d);
-        }
-        break;
-    case 28: // SETMETARGN
-        break;
-
-    default: // comments (EMF+ included), palettes, colour management, escapes
-        break;
-    }
+    return true;
 }
 
-void Player::emfPoly(std::uint32_t type, const RecordReader& r, bool small) {
+void Player::emfPoly(std::uint32_t type, const ByteReader& r, bool small) {
     const std::uint64_t count = r.u32(24);
     const std::uint64_t each = small ? 4 : 8;
     r.need(28, count * each); // 64-bit: a count cannot wrap around the record size
@@ -383,8 +115,9 @@ void Player::emfPoly(std::uint32_t type, const RecordReader& r, bool small) {
         const std::uint64_t o = 28 + i * each;
         return small ? QPointF(r.i16(o), r.i16(o + 2)) : QPointF(r.i32(o), r.i32(o + 4));
     };
-    const bool continues = type == 5 || type == 6; // ...TO: from the current position
-    const bool bezier = type == 2 || type == 5;
+    const bool continues =
+        type == EMR_POLYBEZIERTO || type == EMR_POLYLINETO; // ...TO: from the current position
+    const bool bezier = type == EMR_POLYBEZIER || type == EMR_POLYBEZIERTO;
     QPainterPath p;
     std::uint64_t i = 0;
     if (continues) {
@@ -418,13 +151,13 @@ void Player::emfPoly(std::uint32_t type, const RecordReader& r, bool small) {
             }
             return;
         }
-    } else if (type == 3) {
+    } else if (type == EMR_POLYGON) {
         p.closeSubpath();
     }
-    shape(p, type == 3, true);
+    shape(p, type == EMR_POLYGON, true);
 }
 
-void Player::emfPolyPoly(std::uint32_t type, const RecordReader& r, bool small) {
+void Player::emfPolyPoly(std::uint32_t type, const ByteReader& r, bool small) {
     const std::uint64_t polys = r.u32(24);
     const std::uint64_t count = r.u32(28);
     const std::uint64_t each = small ? 4 : 8;
@@ -448,14 +181,62 @@ void Player::emfPolyPoly(std::uint32_t type, const RecordReader& r, bool small) 
             else
                 p.lineTo(q);
         }
-        if (type == 8 && n > 0)
+        if (type == EMR_POLYPOLYGON && n > 0)
             p.closeSubpath();
         next += n;
     }
-    shape(p, type == 8, true);
+    shape(p, type == EMR_POLYPOLYGON, true);
 }
 
-void Player::emfText(const RecordReader& r, bool wide) {
+bool Player::emfTextAndBitmaps(std::uint32_t type, const ByteReader& r) {
+    DcState& s = gdi_.state;
+    switch (type) {
+    case EMR_SMALLTEXTOUT:
+        emfSmallText(r);
+        break;
+    case EMR_EXTTEXTOUTA:
+    case EMR_EXTTEXTOUTW:
+        emfText(r, type == EMR_EXTTEXTOUTW);
+        break;
+    case EMR_BITBLT:
+    case EMR_STRETCHBLT:
+        emfBlt(type, r);
+        break;
+    case EMR_STRETCHDIBITS:
+        emfStretchDIBits(r);
+        break;
+    case EMR_GRADIENTFILL:
+        emfGradient(r);
+        break;
+    case EMR_FILLRGN:
+    case EMR_PAINTRGN: {
+        const std::uint64_t dataAt = type == EMR_FILLRGN ? 32 : 28;
+        const std::uint64_t size = r.u32(24);
+        const ByteReader rgn = r.sub(dataAt, size);
+        const std::uint32_t count = rgn.u32(8);
+        rgn.need(32, std::uint64_t(count) * 16);
+        if (!spend(count))
+            break;
+        QPainterPath p;
+        for (std::uint32_t i = 0; i < count; ++i)
+            p.addRect(box(rgn, 32 + std::uint64_t(i) * 16));
+        const Brush brush = s.brush;
+        if (type == EMR_FILLRGN)
+            gdi_.select(r.u32(28));
+        const Pen pen = s.pen;
+        s.pen.style = PS_NULL;
+        outputPath(p, true, false);
+        s.pen = pen;
+        s.brush = brush;
+        break;
+    }
+    default:
+        return false;
+    }
+    return true;
+}
+
+void Player::emfText(const ByteReader& r, bool wide) {
     // EMRTEXT at 36: reference, count, string offset, options, rectangle, dx offset.
     const QPointF at = point(r, 36);
     const std::uint64_t count = r.u32(44);
@@ -492,7 +273,7 @@ void Player::emfText(const RecordReader& r, bool wide) {
     text(at, s, dx, options, (options & 6) ? &rect : nullptr);
 }
 
-void Player::emfSmallText(const RecordReader& r) {
+void Player::emfSmallText(const ByteReader& r) {
     const QPointF at = point(r, 8);
     const std::uint64_t count = r.u32(16);
     const unsigned options = r.u32(20);
@@ -512,7 +293,7 @@ void Player::emfSmallText(const RecordReader& r) {
     text(at, s, {}, options, (options & 6) && !(options & 0x100) ? &rect : nullptr);
 }
 
-void Player::emfBlt(std::uint32_t type, const RecordReader& r) {
+void Player::emfBlt(std::uint32_t type, const ByteReader& r) {
     const double x = r.i32(24), y = r.i32(28), cx = r.i32(32), cy = r.i32(36);
     const std::uint32_t rop = r.u32(40);
     const QRectF dest(x, y, cx, cy);
@@ -537,14 +318,14 @@ void Player::emfBlt(std::uint32_t type, const RecordReader& r) {
     const QImage img =
         decodeDib(r.sub(infoAt, infoSize), r.sub(bitsAt, bitsSize), r.u32(80) == 1, pixelsLeft_);
     double sw = cx, sh = cy;
-    if (type == 77) {
+    if (type == EMR_STRETCHBLT) {
         sw = r.i32(100);
         sh = r.i32(104);
     }
     image(img, QRectF(r.i32(44), r.i32(48), sw, sh), dest, rop);
 }
 
-void Player::emfStretchDIBits(const RecordReader& r) {
+void Player::emfStretchDIBits(const ByteReader& r) {
     const QRectF dest(r.i32(24), r.i32(28), r.i32(72), r.i32(76));
     const QRectF source(r.i32(32), r.i32(36), r.i32(40), r.i32(44));
     const std::uint64_t infoAt = r.u32(48), infoSize = r.u32(52);
@@ -561,37 +342,7 @@ void Player::emfStretchDIBits(const RecordReader& r) {
     image(img, src, dest, r.u32(68));
 }
 
-void Player::emfClipRegion(const RecordReader& r) {
-    const std::uint64_t size = r.u32(8);
-    const int mode = int(r.u32(12));
-    if (size == 0) {
-        if (mode == 5) { // RGN_COPY of nothing: no clipping
-            gdi_.state.clipped = false;
-            gdi_.state.clip = QPainterPath();
-        }
-        return;
-    }
-    const RecordReader rgn = r.sub(16, size);
-    const std::uint64_t count = rgn.u32(8);
-    rgn.need(32, count * 16);
-    if (!spend(count))
-        return;
-    QPainterPath p;
-    if (count > MaxRegionRects) {
-        // Too many bands to merge cheaply: their bounding box.
-        QRectF all;
-        for (std::uint64_t i = 0; i < count; ++i)
-            all |= box(rgn, 32 + i * 16).normalized();
-        p.addRect(all);
-    } else {
-        for (std::uint64_t i = 0; i < count; ++i)
-            p.addRect(box(rgn, 32 + i * 16).normalized());
-        p = p.simplified();
-    }
-    setClip(p, mode);
-}
-
-void Player::emfGradient(const RecordReader& r) {
+void Player::emfGradient(const ByteReader& r) {
     const std::uint64_t vertices = r.u32(24), shapes = r.u32(28), mode = r.u32(32);
     r.need(36, vertices * 16);
     const std::uint64_t shapesAt = 36 + vertices * 16;
@@ -642,6 +393,250 @@ void Player::emfGradient(const RecordReader& r) {
         outputPath(t.map(p), true, false, &brush);
         gdi_.state.pen = pen;
     }
+}
+
+bool Player::emfPaths(std::uint32_t type, const ByteReader& r) {
+    switch (type) {
+    case EMR_BEGINPATH:
+        inPath_ = true;
+        path_ = QPainterPath();
+        break;
+    case EMR_ENDPATH:
+        inPath_ = false;
+        break;
+    case EMR_CLOSEFIGURE:
+        if (inPath_)
+            path_.closeSubpath();
+        break;
+    case EMR_ABORTPATH:
+        inPath_ = false;
+        path_ = QPainterPath();
+        break;
+    case EMR_FILLPATH:
+    case EMR_STROKEANDFILLPATH:
+    case EMR_STROKEPATH:
+        if (!inPath_) {
+            outputPath(path_, type != EMR_STROKEPATH, type != EMR_FILLPATH);
+            path_ = QPainterPath();
+        }
+        break;
+    case EMR_FLATTENPATH:
+    case EMR_WIDENPATH:
+        break;
+    case EMR_SELECTCLIPPATH:
+        if (!inPath_) {
+            setClip(path_, int(r.u32(8)));
+            path_ = QPainterPath();
+        }
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool Player::emfObjects(std::uint32_t type, const ByteReader& r) {
+    switch (type) {
+    case EMR_SELECTOBJECT:
+        gdi_.select(r.u32(8));
+        break;
+    case EMR_DELETEOBJECT:
+        gdi_.deleteObject(r.u32(8));
+        break;
+    case EMR_CREATEPEN:
+        gdi_.putObject(r.u32(8), makePen(int(r.u32(12)), r.i32(16), r.u32(24)));
+        break;
+    case EMR_EXTCREATEPEN: {
+        const int style = int(r.u32(28));
+        Pen p = makePen(style, r.u32(32), r.u32(40));
+        if ((style & 0x000F0000) == 0) // cosmetic
+            p.width = 0;
+        if (r.u32(36) == BS_NULL)
+            p.style = PS_NULL;
+        gdi_.putObject(r.u32(8), p);
+        break;
+    }
+    case EMR_CREATEBRUSHINDIRECT: {
+        Brush b;
+        b.style = int(r.u32(12));
+        b.color = colorFromRef(r.u32(16));
+        b.hatch = int(r.u32(20));
+        if (b.style != BS_SOLID && b.style != BS_NULL && b.style != BS_HATCHED)
+            b.style = BS_SOLID;
+        gdi_.putObject(r.u32(8), b);
+        break;
+    }
+    case EMR_CREATEMONOBRUSH:
+    case EMR_CREATEDIBPATTERNBRUSHPT: {
+        Brush b;
+        b.style = BS_DIBPATTERNPT;
+        b.color = Qt::black;
+        const std::uint64_t infoAt = r.u32(16), infoSize = r.u32(20);
+        const std::uint64_t bitsAt = r.u32(24), bitsSize = r.u32(28);
+        b.pattern = decodeDib(r.sub(infoAt, infoSize), r.sub(bitsAt, bitsSize), r.u32(12) == 1,
+                              pixelsLeft_);
+        gdi_.putObject(r.u32(8), b);
+        break;
+    }
+    case EMR_EXTCREATEFONTINDIRECTW: {
+        Font f;
+        f.height = r.i32(12);
+        f.width = r.i32(16);
+        f.escapement = r.i32(20);
+        f.weight = r.i32(28);
+        f.italic = r.u8(32);
+        f.underline = r.u8(33);
+        f.strikeOut = r.u8(34);
+        f.charset = int(r.u8(35));
+        f.pitchAndFamily = int(r.u8(39));
+        for (std::uint64_t i = 0; i < 32 && r.has(40 + i * 2, 2); ++i) {
+            const unsigned c = r.u16(40 + i * 2);
+            if (!c)
+                break;
+            f.face += QChar(char16_t(c));
+        }
+        gdi_.putObject(r.u32(8), f);
+        break;
+    }
+    case EMR_CREATEPALETTE:
+        gdi_.putObject(r.u32(8), Palette{});
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+QTransform xform(const ByteReader& r, std::uint64_t o) {
+    return QTransform(r.f32(o), r.f32(o + 4), r.f32(o + 8), r.f32(o + 12), r.f32(o + 16),
+                      r.f32(o + 20));
+}
+
+bool usable(const QTransform& t) {
+    return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) &&
+           std::isfinite(t.m22()) && std::isfinite(t.dx()) && std::isfinite(t.dy()) &&
+           t.isInvertible();
+}
+
+} // namespace
+
+bool Player::emfState(std::uint32_t type, const ByteReader& r) {
+    DcState& s = gdi_.state;
+    switch (type) {
+    case EMR_SAVEDC:
+        gdi_.save();
+        break;
+    case EMR_RESTOREDC:
+        gdi_.restore(r.i32(8));
+        break;
+    case EMR_SETMAPMODE:
+        if (r.u32(8) >= MM_TEXT && r.u32(8) <= MM_ANISOTROPIC)
+            s.mapMode = int(r.u32(8));
+        break;
+    case EMR_SETWINDOWEXTEX:
+    case EMR_SETVIEWPORTEXTEX:
+        if (r.i32(8) != 0 && r.i32(12) != 0)
+            (type == EMR_SETWINDOWEXTEX ? s.windowExt : s.viewportExt) = point(r, 8);
+        break;
+    case EMR_SETWINDOWORGEX:
+    case EMR_SETVIEWPORTORGEX:
+        (type == EMR_SETWINDOWORGEX ? s.windowOrg : s.viewportOrg) = point(r, 8);
+        break;
+    case EMR_SCALEVIEWPORTEXTEX:
+    case EMR_SCALEWINDOWEXTEX: {
+        const double xn = r.i32(8), xd = r.i32(12), yn = r.i32(16), yd = r.i32(20);
+        if (xn == 0 || xd == 0 || yn == 0 || yd == 0)
+            break;
+        QPointF& ext = type == EMR_SCALEVIEWPORTEXTEX ? s.viewportExt : s.windowExt;
+        ext = QPointF(ext.x() * xn / xd, ext.y() * yn / yd);
+        break;
+    }
+    case EMR_SETWORLDTRANSFORM: {
+        const QTransform t = xform(r, 8);
+        if (usable(t))
+            s.world = t;
+        break;
+    }
+    case EMR_MODIFYWORLDTRANSFORM: {
+        const QTransform t = xform(r, 8);
+        const std::uint32_t mode = r.u32(32);
+        if (mode == 1)
+            s.world = QTransform();
+        else if (usable(t)) {
+            const QTransform w = mode == 2   ? t * s.world
+                                 : mode == 3 ? s.world * t
+                                 : mode == 4 ? t
+                                             : s.world;
+            if (usable(w))
+                s.world = w;
+        }
+        break;
+    }
+    default:
+        return setDcValue(s, type, [&] { return r.u32(8); });
+    }
+    return true;
+}
+
+void Player::emfClipRegion(const ByteReader& r) {
+    const std::uint64_t size = r.u32(8);
+    const int mode = int(r.u32(12));
+    if (size == 0) {
+        if (mode == 5) { // RGN_COPY of nothing: no clipping
+            gdi_.state.clipped = false;
+            gdi_.state.clip = QPainterPath();
+        }
+        return;
+    }
+    const ByteReader rgn = r.sub(16, size);
+    const std::uint64_t count = rgn.u32(8);
+    rgn.need(32, count * 16);
+    if (!spend(count))
+        return;
+    QPainterPath p;
+    if (count > MaxRegionRects) {
+        // Too many bands to merge cheaply: their bounding box.
+        QRectF all;
+        for (std::uint64_t i = 0; i < count; ++i)
+            all |= box(rgn, 32 + i * 16).normalized();
+        p.addRect(all);
+    } else {
+        for (std::uint64_t i = 0; i < count; ++i)
+            p.addRect(box(rgn, 32 + i * 16).normalized());
+        p = p.simplified();
+    }
+    setClip(p, mode);
+}
+
+bool Player::emfClipping(std::uint32_t type, const ByteReader& r) {
+    DcState& s = gdi_.state;
+    switch (type) {
+    case EMR_INTERSECTCLIPRECT:
+    case EMR_EXCLUDECLIPRECT: {
+        const QTransform t = gdi_.logicalToDevice();
+        QPainterPath p;
+        p.addRect(box(r, 8).normalized());
+        intersectClip(t.map(p), type == EMR_EXCLUDECLIPRECT);
+        break;
+    }
+    case EMR_EXTSELECTCLIPRGN:
+        emfClipRegion(r);
+        break;
+    case EMR_OFFSETCLIPRGN:
+        if (s.clipped) {
+            const QTransform t = gdi_.logicalToDevice();
+            const QPointF d = t.map(point(r, 8)) - t.map(QPointF(0, 0));
+            s.clip.translate(d);
+        }
+        break;
+    case EMR_SETMETARGN:
+        break;
+    default:
+        return false;
+    }
+    return true;
 }
 
 } // namespace duovak::metafile

@@ -35,14 +35,10 @@ enum BrushStyle {
 enum BkMode { TRANSPARENT = 1, OPAQUE = 2 };
 enum PolyFillMode { ALTERNATE = 1, WINDING = 2 };
 enum BinaryRasterOp { R2_BLACK = 1, R2_NOP = 11, R2_COPYPEN = 13, R2_WHITE = 16 };
-enum TextAlign {
-    TA_TOP = 0,
-    TA_UPDATECP = 1,
-    TA_RIGHT = 2,
-    TA_CENTER = 6,
-    TA_BOTTOM = 8,
-    TA_BASELINE = 24
-};
+// Text alignment: bits of a horizontal and a vertical field, and a flag,
+// combined with |.
+inline constexpr unsigned TA_TOP = 0, TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8,
+                          TA_BASELINE = 24;
 enum ArcDirection { AD_COUNTERCLOCKWISE = 1, AD_CLOCKWISE = 2 };
 enum StockObject : std::uint32_t {
     WHITE_BRUSH = 0x80000000u,

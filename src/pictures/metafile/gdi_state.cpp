@@ -1,5 +1,7 @@
 #include "pictures/metafile/gdi_state.h"
 
+#include "pictures/metafile/record_types.h"
+
 #include "pictures/metafile/metafile_limits.h"
 
 #include <cmath>
@@ -10,23 +12,63 @@ QColor colorFromRef(std::uint32_t ref) {
     return QColor(int(ref & 0xFF), int(ref >> 8 & 0xFF), int(ref >> 16 & 0xFF));
 }
 
+Pen makePen(int style, double width, std::uint32_t color) {
+    // PS_ENDCAP_ROUND, _SQUARE, _FLAT and PS_JOIN_ROUND, _BEVEL, _MITER; other
+    // values are round.
+    static constexpr Qt::PenCapStyle Caps[] = {Qt::RoundCap, Qt::SquareCap, Qt::FlatCap};
+    static constexpr Qt::PenJoinStyle Joins[] = {Qt::RoundJoin, Qt::BevelJoin, Qt::MiterJoin};
+    const int cap = (style & 0xF00) >> 8;
+    const int join = (style & 0xF000) >> 12;
+    Pen p;
+    p.style = style;
+    p.width = width;
+    p.color = colorFromRef(color);
+    p.cap = cap < 3 ? Caps[cap] : Qt::RoundCap;
+    p.join = join < 3 ? Joins[join] : Qt::RoundJoin;
+    return p;
+}
+
+bool setDcValue(DcState& state, std::uint32_t emfType,
+                const std::function<std::uint32_t()>& value) {
+    switch (emfType) {
+    case EMR_SETBKMODE:
+        state.bkMode = int(value());
+        break;
+    case EMR_SETPOLYFILLMODE:
+        state.polyFillMode = int(value());
+        break;
+    case EMR_SETTEXTALIGN:
+        state.textAlign = value();
+        break;
+    case EMR_SETROP2:
+        state.rop2 = int(value());
+        break;
+    case EMR_SETTEXTCOLOR:
+    case EMR_SETBKCOLOR:
+        (emfType == EMR_SETTEXTCOLOR ? state.textColor : state.bkColor) = colorFromRef(value());
+        break;
+    case EMR_SETARCDIRECTION:
+        state.arcDirection = int(value());
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
 QTransform GdiContext::pageTransform() const {
+    // Millimetres per logical unit of the metric and English modes, by mode.
+    static constexpr double Millimetres[] = {0, 0, 0.1, 0.01, 0.254, 0.0254, 25.4 / 1440};
     double sx = 1, sy = 1;
     switch (state.mapMode) {
     case MM_LOMETRIC:
-        sx = 0.1 * pxPerMmX_, sy = -0.1 * pxPerMmY_;
-        break;
     case MM_HIMETRIC:
-        sx = 0.01 * pxPerMmX_, sy = -0.01 * pxPerMmY_;
-        break;
     case MM_LOENGLISH:
-        sx = 0.254 * pxPerMmX_, sy = -0.254 * pxPerMmY_;
-        break;
     case MM_HIENGLISH:
-        sx = 0.0254 * pxPerMmX_, sy = -0.0254 * pxPerMmY_;
-        break;
     case MM_TWIPS:
-        sx = 25.4 / 1440 * pxPerMmX_, sy = -25.4 / 1440 * pxPerMmY_;
+        // y grows upwards.
+        sx = Millimetres[state.mapMode] * pxPerMmX_;
+        sy = -Millimetres[state.mapMode] * pxPerMmY_;
         break;
     case MM_ISOTROPIC:
     case MM_ANISOTROPIC:

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTransform>
 #include <cstdint>
+#include <functional>
 #include <set>
 #include <unordered_map>
 #include <variant>
@@ -80,6 +81,15 @@ struct DcState {
     QPainterPath clip; // reference-device pixels
     QPointF position;  // current position, logical
 };
+
+// A pen of a PS_ style with its end cap and join bits.
+Pen makePen(int style, double width, std::uint32_t color);
+
+// The records of both formats that set one mode or colour of the DC, named
+// by their EMF type: sets it to what `value` reads from the record and
+// returns true, or returns false, reading nothing, for a record of another
+// kind.
+bool setDcValue(DcState& state, std::uint32_t emfType, const std::function<std::uint32_t()>& value);
 
 // Objects, the current state and the SaveDC stack.
 class GdiContext {

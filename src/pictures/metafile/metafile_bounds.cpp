@@ -1,9 +1,9 @@
 #include "pictures/metafile/metafile_bounds.h"
 
 #include "core/error.h"
+#include "pictures/metafile/bad_record.h"
 #include "pictures/metafile/metafile_limits.h"
 #include "pictures/metafile/metafile_player.h"
-#include "pictures/metafile/record_reader.h"
 
 #include <cmath>
 
@@ -21,7 +21,7 @@ struct WindowRecords {
 };
 
 WindowRecords findWindow(const QByteArray& bytes, const Layout& layout) {
-    const RecordReader file(reinterpret_cast<const uchar*>(bytes.constData()), layout.end);
+    const ByteReader file(reinterpret_cast<const uchar*>(bytes.constData()), layout.end);
     WindowRecords w;
     bool hasOrg = false;
     for (std::uint64_t o = layout.firstRecord; o + 6 <= layout.end;) {
@@ -29,11 +29,11 @@ WindowRecords findWindow(const QByteArray& bytes, const Layout& layout) {
         const unsigned function = file.u16(o + 4);
         if (function == META_EOF || size < 6)
             break;
-        if (function == 0x20B && !hasOrg && size >= 10) {
+        if (function == META_SETWINDOWORG && !hasOrg && size >= 10) {
             w.org = QPointF(file.i16(o + 8), file.i16(o + 6));
             hasOrg = true;
-        } else if (function == 0x20C && !w.hasExt && size >= 10 && file.i16(o + 6) != 0 &&
-                   file.i16(o + 8) != 0) {
+        } else if (function == META_SETWINDOWEXT && !w.hasExt && size >= 10 &&
+                   file.i16(o + 6) != 0 && file.i16(o + 8) != 0) {
             w.ext = QPointF(file.i16(o + 8), file.i16(o + 6));
             w.hasExt = true;
         }

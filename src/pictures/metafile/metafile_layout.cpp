@@ -1,8 +1,8 @@
 #include "pictures/metafile/metafile_layout.h"
 
 #include "core/error.h"
+#include "pictures/metafile/bad_record.h"
 #include "pictures/metafile/metafile_limits.h"
-#include "pictures/metafile/record_reader.h"
 
 namespace duovak::metafile {
 
@@ -21,7 +21,18 @@ constexpr std::uint64_t WmfHeaderSize = 18;
     throw Error("Stream read error");
 }
 
-void walkEmf(const RecordReader& file, Layout& layout) {
+// Counts a whole record and moves past it; at the end record, the layout
+// ends after it and the walk is over.
+bool passRecord(Layout& layout, std::uint64_t& offset, std::uint64_t size, bool last) {
+    if (++layout.records > MaxRecords)
+        invalid();
+    offset += size;
+    if (last)
+        layout.end = offset;
+    return last;
+}
+
+void walkEmf(const ByteReader& file, Layout& layout) {
     std::uint64_t offset = 0;
     for (;;) {
         if (!file.has(offset, 8))
@@ -34,16 +45,12 @@ void walkEmf(const RecordReader& file, Layout& layout) {
             invalid();
         if (!file.has(offset, size))
             truncated();
-        if (++layout.records > MaxRecords)
-            invalid();
-        offset += size;
-        if (type == EMR_EOF)
-            break;
+        if (passRecord(layout, offset, size, type == EMR_EOF))
+            return;
     }
-    layout.end = offset;
 }
 
-void walkWmf(const RecordReader& file, Layout& layout) {
+void walkWmf(const ByteReader& file, Layout& layout) {
     std::uint64_t offset = layout.firstRecord;
     for (;;) {
         if (!file.has(offset, 6))
@@ -62,16 +69,12 @@ void walkWmf(const RecordReader& file, Layout& layout) {
             }
             truncated();
         }
-        if (++layout.records > MaxRecords)
-            invalid();
-        offset += size;
-        if (function == META_EOF)
-            break;
+        if (passRecord(layout, offset, size, function == META_EOF))
+            return;
     }
-    layout.end = offset;
 }
 
-Layout readEmf(const RecordReader& file) {
+Layout readEmf(const ByteReader& file) {
     Layout layout;
     layout.kind = Kind::Emf;
     if (!file.has(0, EmfMinHeader))
@@ -99,7 +102,7 @@ Layout readEmf(const RecordReader& file) {
     return layout;
 }
 
-Layout readWmf(const RecordReader& file, bool placeable) {
+Layout readWmf(const ByteReader& file, bool placeable) {
     Layout layout;
     std::uint64_t offset = 0;
     if (placeable) {
@@ -129,8 +132,8 @@ Layout readWmf(const RecordReader& file, bool placeable) {
 } // namespace
 
 Layout readLayout(const QByteArray& bytes) {
-    const RecordReader file(reinterpret_cast<const uchar*>(bytes.constData()),
-                            std::uint64_t(bytes.size()));
+    const ByteReader file(reinterpret_cast<const uchar*>(bytes.constData()),
+                          std::uint64_t(bytes.size()));
     if (file.size() < 4)
         truncated(); // not even the first field of a header
     const std::uint32_t first = file.u32(0);

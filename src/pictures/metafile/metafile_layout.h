@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictures/metafile/record_types.h"
+
 #include <QByteArray>
 #include <QRect>
 #include <cstdint>
@@ -34,9 +36,6 @@ struct Layout {
 // record it has begun is complete.
 Layout readLayout(const QByteArray& bytes);
 
-// EMF record types and WMF functions the player knows by name.
-inline constexpr std::uint32_t EMR_HEADER = 1;
-inline constexpr std::uint32_t EMR_EOF = 14;
-inline constexpr unsigned META_EOF = 0;
+using namespace gdi;
 
 } // namespace duovak::metafile

@@ -37,7 +37,7 @@ Player::Player(const QByteArray& bytes, const Layout& layout, QPainter* painter,
 }
 
 void Player::play() {
-    const RecordReader file(reinterpret_cast<const uchar*>(bytes_.constData()), layout_.end);
+    const ByteReader file(reinterpret_cast<const uchar*>(bytes_.constData()), layout_.end);
     std::uint64_t offset = layout_.firstRecord;
     const bool emf = layout_.kind == Kind::Emf;
     while (offset < layout_.end && workLeft_ > 0) {
@@ -101,22 +101,11 @@ QPen Player::qpen(double deviceScale) const {
     QPen pen(color, width);
     pen.setCapStyle(p.width * deviceScale * targetScale_ > 1.5 ? p.cap : Qt::FlatCap);
     pen.setJoinStyle(p.join);
-    switch (p.style & 0xF) {
-    case PS_DASH:
-        pen.setStyle(Qt::DashLine);
-        break;
-    case PS_DOT:
-        pen.setStyle(Qt::DotLine);
-        break;
-    case PS_DASHDOT:
-        pen.setStyle(Qt::DashDotLine);
-        break;
-    case PS_DASHDOTDOT:
-        pen.setStyle(Qt::DashDotDotLine);
-        break;
-    default:
-        break;
-    }
+    // PS_SOLID to PS_DASHDOTDOT; anything else draws solid.
+    static constexpr Qt::PenStyle Dashes[] = {Qt::SolidLine, Qt::DashLine, Qt::DotLine,
+                                              Qt::DashDotLine, Qt::DashDotDotLine};
+    if (const int dash = p.style & 0xF; dash <= PS_DASHDOTDOT)
+        pen.setStyle(Dashes[dash]);
     return pen;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "pictures/metafile/bad_record.h"
 #include "pictures/metafile/gdi_state.h"
 #include "pictures/metafile/metafile_layout.h"
-#include "pictures/metafile/record_reader.h"
 
 #include <QByteArray>
 #include <QPainter>
@@ -29,19 +29,33 @@ class Player {
     std::uint64_t workDone() const;
 
   private:
-    // emf_player.cpp / wmf_player.cpp
-    void emfRecord(std::uint32_t type, const RecordReader& r);
-    void wmfRecord(unsigned function, const RecordReader& r);
-    void emfPoly(std::uint32_t type, const RecordReader& r, bool small);
-    void emfPolyPoly(std::uint32_t type, const RecordReader& r, bool small);
-    void emfText(const RecordReader& r, bool wide);
-    void emfSmallText(const RecordReader& r);
-    void emfBlt(std::uint32_t type, const RecordReader& r);
-    void emfStretchDIBits(const RecordReader& r);
-    void emfClipRegion(const RecordReader& r);
-    void emfGradient(const RecordReader& r);
-    void wmfText(const RecordReader& r, bool ext);
-    void wmfBlt(unsigned function, const RecordReader& r);
+    // emf_player.cpp / wmf_player.cpp: a record goes to the handler of its
+    // group, which returns false for a record not of its group.
+    void emfRecord(std::uint32_t type, const ByteReader& r);
+    bool emfShapes(std::uint32_t type, const ByteReader& r);
+    bool emfTextAndBitmaps(std::uint32_t type, const ByteReader& r);
+    bool emfPaths(std::uint32_t type, const ByteReader& r);
+    bool emfObjects(std::uint32_t type, const ByteReader& r);
+    bool emfState(std::uint32_t type, const ByteReader& r);
+    bool emfClipping(std::uint32_t type, const ByteReader& r);
+    void wmfRecord(unsigned function, const ByteReader& r);
+    bool wmfShapes(unsigned function, const ByteReader& r);
+    bool wmfTextAndBitmaps(unsigned function, const ByteReader& r);
+    bool wmfObjects(unsigned function, const ByteReader& r);
+    bool wmfState(unsigned function, const ByteReader& r);
+    bool wmfClipping(unsigned function, const ByteReader& r);
+    void emfPoly(std::uint32_t type, const ByteReader& r, bool small);
+    void emfPolyPoly(std::uint32_t type, const ByteReader& r, bool small);
+    void emfText(const ByteReader& r, bool wide);
+    void emfSmallText(const ByteReader& r);
+    void emfBlt(std::uint32_t type, const ByteReader& r);
+    void emfStretchDIBits(const ByteReader& r);
+    void emfClipRegion(const ByteReader& r);
+    void emfGradient(const ByteReader& r);
+    void wmfText(const ByteReader& r, bool ext);
+    void wmfBlt(unsigned function, const ByteReader& r);
+    Font wmfFont(const ByteReader& r);
+    Brush wmfPatternBrush(const ByteReader& r);
 
     // metafile_player.cpp: shapes in logical units
     bool spend(std::uint64_t units);

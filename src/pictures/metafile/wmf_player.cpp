@@ -9,40 +9,47 @@ namespace {
 
 constexpr std::uint64_t P = 6; // first parameter
 
-// left, top, right, bottom stored as bottom, right, top, left
-QRectF box(const RecordReader& r, std::uint64_t o) {
+QRectF box(const ByteReader& r, std::uint64_t o) {
     return QRectF(QPointF(r.i16(o + 6), r.i16(o + 4)), QPointF(r.i16(o + 2), r.i16(o)));
 }
 
-QPointF yx(const RecordReader& r, std::uint64_t o) {
+QPointF yx(const ByteReader& r, std::uint64_t o) {
     return QPointF(r.i16(o + 2), r.i16(o));
 }
 
 } // namespace
 
-void Player::wmfRecord(unsigned function, const RecordReader& r) {
-    DcState& s = gdi_.state;
+void Player::wmfRecord(unsigned function, const ByteReader& r) {
+    using Group = bool (Player::*)(unsigned, const ByteReader&);
+    for (Group group : {&Player::wmfShapes, &Player::wmfTextAndBitmaps, &Player::wmfObjects,
+                        &Player::wmfState, &Player::wmfClipping})
+        if ((this->*group)(function, r))
+            return;
+    // Anything else draws nothing: escapes, palettes, mapper flags, text
+    // spacing.
+}
+
+bool Player::wmfShapes(unsigned function, const ByteReader& r) {
     switch (function) {
-    // --- drawing
-    case 0x41B: // RECTANGLE
+    case META_RECTANGLE:
         rectangle(box(r, P), false, {});
         break;
-    case 0x61C: // ROUNDRECT
+    case META_ROUNDRECT:
         rectangle(box(r, P + 4), true, QSizeF(r.i16(P + 2), r.i16(P)));
         break;
-    case 0x418: // ELLIPSE
+    case META_ELLIPSE:
         ellipse(box(r, P));
         break;
-    case 0x817: // ARC
-    case 0x81A: // PIE
-    case 0x830: // CHORD
+    case META_ARC:
+    case META_PIE:
+    case META_CHORD:
         arc(box(r, P + 8), yx(r, P + 4), yx(r, P),
-            function == 0x817   ? ArcKind::Arc
-            : function == 0x81A ? ArcKind::Pie
-                                : ArcKind::Chord);
+            function == META_ARC   ? ArcKind::Arc
+            : function == META_PIE ? ArcKind::Pie
+                                   : ArcKind::Chord);
         break;
-    case 0x324:   // POLYGON
-    case 0x325: { // POLYLINE
+    case META_POLYGON:
+    case META_POLYLINE: {
         const std::uint64_t count = std::uint64_t(std::max(0, r.i16(P)));
         r.need(P + 2, count * 4);
         if (count == 0 || !spend(count))
@@ -55,12 +62,12 @@ void Player::wmfRecord(unsigned function, const RecordReader& r) {
             else
                 p.lineTo(q);
         }
-        if (function == 0x324)
+        if (function == META_POLYGON)
             p.closeSubpath();
-        shape(p, function == 0x324, true);
+        shape(p, function == META_POLYGON, true);
         break;
     }
-    case 0x538: { // POLYPOLYGON
+    case META_POLYPOLYGON: {
         const std::uint64_t polys = r.u16(P);
         r.need(P + 2, polys * 2);
         std::uint64_t total = 0;
@@ -89,203 +96,22 @@ void Player::wmfRecord(unsigned function, const RecordReader& r) {
         shape(p, true, true);
         break;
     }
-    case 0x214: // MOVETO
+    case META_MOVETO:
         moveTo(yx(r, P));
         break;
-    case 0x213: // LINETO
+    case META_LINETO:
         lineTo(yx(r, P));
         break;
-    case 0x41F: // SETPIXEL
+    case META_SETPIXEL:
         fillDeviceRect(QRectF(yx(r, P + 4), QSizeF(1, 1)), colorFromRef(r.u32(P)));
         break;
-    case 0x521: // TEXTOUT
-        wmfText(r, false);
-        break;
-    case 0xA32: // EXTTEXTOUT
-        wmfText(r, true);
-        break;
-    case 0x61D: { // PATBLT: rop, height, width, y, x
-        const std::uint32_t rop = r.u32(P);
-        const QRectF dest(r.i16(P + 10), r.i16(P + 8), r.i16(P + 6), r.i16(P + 4));
-        if (rop == 0x00000042)
-            fillDeviceRect(dest, Qt::black);
-        else if (rop == 0x00FF0062)
-            fillDeviceRect(dest, Qt::white);
-        else if (rop == 0x00F00021) { // PATCOPY: the brush
-            QPainterPath p;
-            p.addRect(dest.normalized());
-            const Pen pen = s.pen;
-            s.pen.style = PS_NULL;
-            shape(p, true, false);
-            s.pen = pen;
-        }
-        break;
+    default:
+        return false;
     }
-    case 0x940: // DIBBITBLT
-    case 0xB41: // DIBSTRETCHBLT
-    case 0xF43: // STRETCHDIB
-        wmfBlt(function, r);
-        break;
-
-    // --- objects
-    case 0x2FA: { // CREATEPENINDIRECT
-        Pen p;
-        p.style = int(r.u16(P));
-        p.width = r.i16(P + 2);
-        p.color = colorFromRef(r.u32(P + 6));
-        p.cap = (p.style & 0xF00) == 0x100   ? Qt::SquareCap
-                : (p.style & 0xF00) == 0x200 ? Qt::FlatCap
-                                             : Qt::RoundCap;
-        p.join = (p.style & 0xF000) == 0x1000   ? Qt::BevelJoin
-                 : (p.style & 0xF000) == 0x2000 ? Qt::MiterJoin
-                                                : Qt::RoundJoin;
-        gdi_.addObject(p);
-        break;
-    }
-    case 0x2FC: { // CREATEBRUSHINDIRECT
-        Brush b;
-        b.style = int(r.u16(P));
-        b.color = colorFromRef(r.u32(P + 2));
-        b.hatch = int(r.u16(P + 6));
-        if (b.style != BS_SOLID && b.style != BS_NULL && b.style != BS_HATCHED)
-            b.style = BS_SOLID;
-        gdi_.addObject(b);
-        break;
-    }
-    case 0x2FB: { // CREATEFONTINDIRECT
-        Font f;
-        f.height = r.i16(P);
-        f.width = r.i16(P + 2);
-        f.escapement = r.i16(P + 4);
-        f.weight = r.i16(P + 8);
-        f.italic = r.u8(P + 10);
-        f.underline = r.u8(P + 11);
-        f.strikeOut = r.u8(P + 12);
-        f.charset = int(r.u8(P + 13));
-        f.pitchAndFamily = int(r.u8(P + 17));
-        std::uint64_t n = 0;
-        while (n < 32 && r.has(P + 18 + n, 1) && r.u8(P + 18 + n))
-            ++n;
-        if (n)
-            f.face = decodeAnsi(r.data() + P + 18, n, 0);
-        gdi_.addObject(f);
-        break;
-    }
-    case 0x142: { // DIBCREATEPATTERNBRUSH
-        Brush b;
-        b.style = BS_DIBPATTERNPT;
-        const RecordReader dib = r.sub(P + 4, r.size() - std::min<std::uint64_t>(r.size(), P + 4));
-        // The bits follow the header and its colour table.
-        const std::uint32_t header = dib.u32(0);
-        const unsigned bitCount = header == 12 ? dib.u16(10) : dib.u16(14);
-        const std::uint64_t used = header >= 40 ? dib.u32(32) : 0;
-        const std::uint64_t colors =
-            bitCount <= 8 ? (used ? std::min<std::uint64_t>(used, 1u << bitCount) : 1u << bitCount)
-                          : 0;
-        const std::uint64_t entry = r.u16(P + 2) == 1 ? 2 : header == 12 ? 3 : 4;
-        std::uint64_t bitsAt = header + colors * entry;
-        if (header == 40 && dib.has(16, 4) && dib.u32(16) == 3)
-            bitsAt += 12;
-        dib.need(0, bitsAt);
-        b.pattern = decodeDib(dib.sub(0, bitsAt), dib.sub(bitsAt, dib.size() - bitsAt),
-                              r.u16(P + 2) == 1, pixelsLeft_);
-        gdi_.addObject(b);
-        break;
-    }
-    case 0x1F9: // CREATEPATTERNBRUSH (device-dependent bitmap): a grey brush
-        gdi_.addObject(Brush{BS_SOLID, QColor(128, 128, 128), 0, {}});
-        break;
-    case 0x0F7: // CREATEPALETTE
-        gdi_.addObject(Palette{});
-        break;
-    case 0x6FF: // CREATEREGION: the slot is taken; the region is not used
-        gdi_.addObject(Region{});
-        break;
-    case 0x12D: // SELECTOBJECT
-        gdi_.select(r.u16(P));
-        break;
-    case 0x1F0: // DELETEOBJECT
-        gdi_.deleteObject(r.u16(P));
-        break;
-
-    // --- state
-    case 0x01E: // SAVEDC
-        gdi_.save();
-        break;
-    case 0x127: // RESTOREDC
-        gdi_.restore(r.i16(P));
-        break;
-    case 0x103: // SETMAPMODE
-        if (r.u16(P) >= MM_TEXT && r.u16(P) <= MM_ANISOTROPIC)
-            s.mapMode = int(r.u16(P));
-        break;
-    case 0x20B: // SETWINDOWORG
-        s.windowOrg = yx(r, P);
-        break;
-    case 0x20C: // SETWINDOWEXT
-        if (r.i16(P) != 0 && r.i16(P + 2) != 0)
-            s.windowExt = yx(r, P);
-        break;
-    case 0x20F: // OFFSETWINDOWORG
-        s.windowOrg += yx(r, P);
-        break;
-    case 0x410: { // SCALEWINDOWEXT
-        const double yd = r.i16(P), yn = r.i16(P + 2), xd = r.i16(P + 4), xn = r.i16(P + 6);
-        if (xn != 0 && xd != 0 && yn != 0 && yd != 0)
-            s.windowExt = QPointF(s.windowExt.x() * xn / xd, s.windowExt.y() * yn / yd);
-        break;
-    }
-    case 0x20D: // SETVIEWPORTORG: the viewport is the picture's target
-    case 0x20E: // SETVIEWPORTEXT
-    case 0x211: // OFFSETVIEWPORTORG
-    case 0x412: // SCALEVIEWPORTEXT
-        break;
-    case 0x102: // SETBKMODE
-        s.bkMode = int(r.u16(P));
-        break;
-    case 0x106: // SETPOLYFILLMODE
-        s.polyFillMode = int(r.u16(P));
-        break;
-    case 0x104: // SETROP2
-        s.rop2 = int(r.u16(P));
-        break;
-    case 0x12E: // SETTEXTALIGN
-        s.textAlign = r.u16(P);
-        break;
-    case 0x209: // SETTEXTCOLOR
-        s.textColor = colorFromRef(r.u32(P));
-        break;
-    case 0x201: // SETBKCOLOR
-        s.bkColor = colorFromRef(r.u32(P));
-        break;
-
-    // --- clipping
-    case 0x416:   // INTERSECTCLIPRECT
-    case 0x415: { // EXCLUDECLIPRECT
-        QPainterPath p;
-        p.addRect(box(r, P).normalized());
-        intersectClip(gdi_.logicalToDevice().map(p), function == 0x415);
-        break;
-    }
-    case 0x12C: // SELECTCLIPREGION: only "no region" is acted on
-        if (r.u16(P) == 0 || !gdi_.object(r.u16(P))) {
-            s.clipped = false;
-            s.clip = QPainterPath();
-        }
-        break;
-    case 0x220: // OFFSETCLIPRGN
-        if (s.clipped) {
-            const QTransform t = gdi_.logicalToDevice();
-            s.clip.translate(t.map(yx(r, P)) - t.map(QPointF(0, 0)));
-        }
-        break;
-
-    default: // escapes, palettes, mapper flags, text spacing
-        break;
-    }
+    return true;
 }
 
-void Player::wmfText(const RecordReader& r, bool ext) {
+void Player::wmfText(const ByteReader& r, bool ext) {
     if (!ext) {
         const std::uint64_t length = std::uint64_t(std::max(0, r.i16(P)));
         const std::uint64_t padded = (length + 1) / 2 * 2;
@@ -321,14 +147,49 @@ void Player::wmfText(const RecordReader& r, bool ext) {
     text(at, s, dx, options, (options & 6) ? &rect : nullptr);
 }
 
-void Player::wmfBlt(unsigned function, const RecordReader& r) {
+bool Player::wmfTextAndBitmaps(unsigned function, const ByteReader& r) {
+    DcState& s = gdi_.state;
+    switch (function) {
+    case META_TEXTOUT:
+    case META_EXTTEXTOUT:
+        wmfText(r, function == META_EXTTEXTOUT);
+        break;
+    case META_PATBLT: { // rop, height, width, y, x
+        const std::uint32_t rop = r.u32(P);
+        const QRectF dest(r.i16(P + 10), r.i16(P + 8), r.i16(P + 6), r.i16(P + 4));
+        if (rop == 0x00000042)
+            fillDeviceRect(dest, Qt::black);
+        else if (rop == 0x00FF0062)
+            fillDeviceRect(dest, Qt::white);
+        else if (rop == 0x00F00021) { // PATCOPY: the brush
+            QPainterPath p;
+            p.addRect(dest.normalized());
+            const Pen pen = s.pen;
+            s.pen.style = PS_NULL;
+            shape(p, true, false);
+            s.pen = pen;
+        }
+        break;
+    }
+    case META_DIBBITBLT:
+    case META_DIBSTRETCHBLT:
+    case META_STRETCHDIB:
+        wmfBlt(function, r);
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+void Player::wmfBlt(unsigned function, const ByteReader& r) {
     const std::uint32_t rop = r.u32(P);
     std::uint64_t o = P + 4;
-    if (function == 0xF43)
+    if (function == META_STRETCHDIB)
         o += 2; // colour usage
-    const bool usesPaletteIndices = function == 0xF43 && r.u16(P + 4) == 1;
+    const bool usesPaletteIndices = function == META_STRETCHDIB && r.u16(P + 4) == 1;
     double srcH, srcW, ySrc, xSrc;
-    if (function == 0x940) {
+    if (function == META_DIBBITBLT) {
         ySrc = r.i16(o), xSrc = r.i16(o + 2);
         o += 4;
         srcH = srcW = 0;
@@ -337,7 +198,7 @@ void Player::wmfBlt(unsigned function, const RecordReader& r) {
         o += 8;
     }
     // Without a bitmap a reserved word comes first.
-    const bool noBitmap = function != 0xF43 && r.size() == ((function >> 8) + 3) * 2;
+    const bool noBitmap = function != META_STRETCHDIB && r.size() == ((function >> 8) + 3) * 2;
     if (noBitmap)
         o += 2;
     const double destH = r.i16(o), destW = r.i16(o + 2), yDest = r.i16(o + 4), xDest = r.i16(o + 6);
@@ -350,20 +211,10 @@ void Player::wmfBlt(unsigned function, const RecordReader& r) {
             fillDeviceRect(dest, Qt::white);
         return;
     }
-    if (function == 0x940)
+    if (function == META_DIBBITBLT)
         srcW = destW, srcH = destH;
-    const RecordReader dib = r.sub(o, r.size() - std::min(r.size(), o));
-    const std::uint32_t header = dib.u32(0);
-    const unsigned bitCount = header == 12 ? dib.u16(10) : dib.u16(14);
-    const std::uint64_t used = header >= 40 ? dib.u32(32) : 0;
-    const std::uint64_t colors =
-        bitCount <= 8 ? (used ? std::min<std::uint64_t>(used, 1u << bitCount) : 1u << bitCount) : 0;
-    std::uint64_t bitsAt = std::uint64_t(header) + colors * (usesPaletteIndices ? 2
-                                                             : header == 12     ? 3
-                                                                                : 4);
-    if (header == 40 && dib.has(16, 4) && dib.u32(16) == 3)
-        bitsAt += 12;
-    dib.need(0, bitsAt);
+    const ByteReader dib = r.sub(o, r.size() - std::min(r.size(), o));
+    const std::uint64_t bitsAt = dibBitsOffset(dib, usesPaletteIndices);
     const QImage img = decodeDib(dib.sub(0, bitsAt), dib.sub(bitsAt, dib.size() - bitsAt),
                                  usesPaletteIndices, pixelsLeft_);
     if (img.isNull())
@@ -371,6 +222,159 @@ void Player::wmfBlt(unsigned function, const RecordReader& r) {
     QRectF src(xSrc, ySrc, srcW, srcH);
     src.moveTop(img.height() - ySrc - srcH);
     image(img, src, dest, rop);
+}
+
+bool Player::wmfClipping(unsigned function, const ByteReader& r) {
+    DcState& s = gdi_.state;
+    switch (function) {
+    case META_INTERSECTCLIPRECT:
+    case META_EXCLUDECLIPRECT: {
+        QPainterPath p;
+        p.addRect(box(r, P).normalized());
+        intersectClip(gdi_.logicalToDevice().map(p), function == META_EXCLUDECLIPRECT);
+        break;
+    }
+    case META_SELECTCLIPREGION: // only "no region" is acted on
+        if (r.u16(P) == 0 || !gdi_.object(r.u16(P))) {
+            s.clipped = false;
+            s.clip = QPainterPath();
+        }
+        break;
+    case META_OFFSETCLIPRGN:
+        if (s.clipped) {
+            const QTransform t = gdi_.logicalToDevice();
+            s.clip.translate(t.map(yx(r, P)) - t.map(QPointF(0, 0)));
+        }
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+Brush Player::wmfPatternBrush(const ByteReader& r) {
+    Brush b;
+    b.style = BS_DIBPATTERNPT;
+    const ByteReader dib = r.sub(P + 4, r.size() - std::min<std::uint64_t>(r.size(), P + 4));
+    const bool paletteIndices = r.u16(P + 2) == 1;
+    const std::uint64_t bitsAt = dibBitsOffset(dib, paletteIndices);
+    b.pattern = decodeDib(dib.sub(0, bitsAt), dib.sub(bitsAt, dib.size() - bitsAt), paletteIndices,
+                          pixelsLeft_);
+    return b;
+}
+
+Font Player::wmfFont(const ByteReader& r) {
+    Font f;
+    f.height = r.i16(P);
+    f.width = r.i16(P + 2);
+    f.escapement = r.i16(P + 4);
+    f.weight = r.i16(P + 8);
+    f.italic = r.u8(P + 10);
+    f.underline = r.u8(P + 11);
+    f.strikeOut = r.u8(P + 12);
+    f.charset = int(r.u8(P + 13));
+    f.pitchAndFamily = int(r.u8(P + 17));
+    std::uint64_t n = 0;
+    while (n < 32 && r.has(P + 18 + n, 1) && r.u8(P + 18 + n))
+        ++n;
+    if (n)
+        f.face = decodeAnsi(r.data() + P + 18, n, 0);
+    return f;
+}
+
+bool Player::wmfObjects(unsigned function, const ByteReader& r) {
+    switch (function) {
+    case META_CREATEPENINDIRECT:
+        gdi_.addObject(makePen(int(r.u16(P)), r.i16(P + 2), r.u32(P + 6)));
+        break;
+    case META_CREATEBRUSHINDIRECT: {
+        Brush b;
+        b.style = int(r.u16(P));
+        b.color = colorFromRef(r.u32(P + 2));
+        b.hatch = int(r.u16(P + 6));
+        if (b.style != BS_SOLID && b.style != BS_NULL && b.style != BS_HATCHED)
+            b.style = BS_SOLID;
+        gdi_.addObject(b);
+        break;
+    }
+    case META_CREATEFONTINDIRECT:
+        gdi_.addObject(wmfFont(r));
+        break;
+    case META_DIBCREATEPATTERNBRUSH:
+        gdi_.addObject(wmfPatternBrush(r));
+        break;
+    case META_CREATEPATTERNBRUSH: // a device-dependent bitmap: a grey brush
+        gdi_.addObject(Brush{BS_SOLID, QColor(128, 128, 128), 0, {}});
+        break;
+    case META_CREATEPALETTE:
+        gdi_.addObject(Palette{});
+        break;
+    case META_CREATEREGION: // the slot is taken; the region is not used
+        gdi_.addObject(Region{});
+        break;
+    case META_SELECTOBJECT:
+        gdi_.select(r.u16(P));
+        break;
+    case META_DELETEOBJECT:
+        gdi_.deleteObject(r.u16(P));
+        break;
+    default:
+        return false;
+    }
+    return true;
+}
+
+bool Player::wmfState(unsigned function, const ByteReader& r) {
+    DcState& s = gdi_.state;
+    switch (function) {
+    case META_SETMAPMODE:
+        if (r.u16(P) >= MM_TEXT && r.u16(P) <= MM_ANISOTROPIC)
+            s.mapMode = int(r.u16(P));
+        break;
+    case META_SETWINDOWORG:
+        s.windowOrg = yx(r, P);
+        break;
+    case META_SETWINDOWEXT:
+        if (r.i16(P) != 0 && r.i16(P + 2) != 0)
+            s.windowExt = yx(r, P);
+        break;
+    case META_SAVEDC:
+        gdi_.save();
+        break;
+    case META_RESTOREDC:
+        gdi_.restore(r.i16(P));
+        break;
+    case META_OFFSETWINDOWORG:
+        s.windowOrg += yx(r, P);
+        break;
+    case META_SCALEWINDOWEXT: {
+        const double yd = r.i16(P), yn = r.i16(P + 2), xd = r.i16(P + 4), xn = r.i16(P + 6);
+        if (xn != 0 && xd != 0 && yn != 0 && yd != 0)
+            s.windowExt = QPointF(s.windowExt.x() * xn / xd, s.windowExt.y() * yn / yd);
+        break;
+    }
+    case META_SETVIEWPORTORG: // the viewport is the picture's target
+    case META_SETVIEWPORTEXT:
+    case META_OFFSETVIEWPORTORG:
+    case META_SCALEVIEWPORTEXT:
+        break;
+    // Modes and colours, as the EMF records of the same names set them.
+    case META_SETBKMODE:
+        return setDcValue(s, EMR_SETBKMODE, [&] { return r.u16(P); });
+    case META_SETPOLYFILLMODE:
+        return setDcValue(s, EMR_SETPOLYFILLMODE, [&] { return r.u16(P); });
+    case META_SETROP2:
+        return setDcValue(s, EMR_SETROP2, [&] { return r.u16(P); });
+    case META_SETTEXTALIGN:
+        return setDcValue(s, EMR_SETTEXTALIGN, [&] { return r.u16(P); });
+    case META_SETTEXTCOLOR:
+    case META_SETBKCOLOR:
+        return setDcValue(s, function == META_SETTEXTCOLOR ? EMR_SETTEXTCOLOR : EMR_SETBKCOLOR,
+                          [&] { return r.u32(P); });
+    default:
+        return false;
+    }
+    return true;
 }
 
 } // namespace duovak::metafile

@@ -1,0 +1,14 @@
+#include "app/cell_loads.h"
+
+#include "controls/picture_control.h"
+
+namespace duovak {
+
+CellLoads::CellLoads(std::function<PictureControl&(int)> cell, const PictureWorkers& workers)
+    : cell_(std::move(cell)), loads_(workers) {}
+
+void CellLoads::load(int cell, const QByteArray& name) {
+    LoadPictureFile(cell_(cell), name, loads_);
+}
+
+} // namespace duovak

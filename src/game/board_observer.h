@@ -1,0 +1,27 @@
+#pragma once
+
+#include "game/cell_state.h"
+
+#include <cstdint>
+
+namespace duovak {
+
+class BoardPart;
+
+// Told of every change of what the board shows, at once and in the order
+// the rules make them (a pair's markers only after its praise box closed).
+// The window mirrors the board into its controls through this.
+class BoardObserver {
+  public:
+    virtual ~BoardObserver() = default;
+    // A cover, found marker or the overlay was shown or hidden.
+    virtual void partChanged(const BoardPart& /*part*/) {}
+    // Cell k went from one state to another (after partChanged).
+    virtual void cellStateChanged(int /*cell*/, CellState /*state*/) {}
+    // The tick wrote the seconds left; only the tick does.
+    virtual void secondsShown(std::int32_t /*seconds*/) {}
+    // The clock was started or stopped.
+    virtual void clockRunningChanged(bool /*running*/) {}
+};
+
+} // namespace duovak
