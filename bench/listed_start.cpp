@@ -356,6 +356,12 @@ int main(int argc, char** argv) {
                 loadMs, loadMs - readMs);
 
     writeList(root, names);
+    // The first start, on the empty board, with all workers: what the
+    // photos add to the program's memory.
+    const StartFigures first = listedStart(form, dispatch, true);
+    std::printf("first listed start, empty board: UI busy %.1f ms, peak growth %.1f MB "
+                "(VmHWM after - RSS before)\n",
+                first.uiMs, double(first.growthKb) / 1024);
     std::vector<int> threadCounts = {1, 2, DecodeQueue::defaultThreadCount()};
     if (onlyThreads > 0)
         threadCounts = {onlyThreads};

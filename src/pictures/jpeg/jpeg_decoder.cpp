@@ -147,7 +147,11 @@ QSize JpegHeader::oriented() const {
 
 JpegHeader readJpegHeader(const ByteSource& bytes) {
     Decompressor d(bytes);
-    if (!d.readHeader())
+    const bool read = d.readHeader();
+    // A file that opened but failed to read is the stream's error.
+    if (d.source.readFailed)
+        throw Error("Stream read error");
+    if (!read)
         throw Error(jpegErrorMessage(d.errors.code));
     if (const int code = d.refusal(bytes.size()))
         throw Error(jpegErrorMessage(code));

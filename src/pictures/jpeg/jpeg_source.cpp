@@ -30,6 +30,7 @@ boolean fillInput(j_decompress_ptr info) {
         got =
             bytes.readAt(source->next, reinterpret_cast<char*>(source->buffer.data()), ChunkBytes);
         source->base.next_input_byte = source->buffer.data();
+        source->readFailed = source->readFailed || got < 0;
     }
     if (got <= 0) {
         if (!source->started)
@@ -70,6 +71,7 @@ void attachJpegSource(jpeg_decompress_struct& info, JpegSource& source, const By
     source.bytes = &bytes;
     source.next = 0;
     source.started = false;
+    source.readFailed = false;
     source.base.init_source = initSource;
     source.base.fill_input_buffer = fillInput;
     source.base.skip_input_data = skipInput;

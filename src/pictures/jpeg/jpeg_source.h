@@ -19,6 +19,7 @@ struct JpegSource {
     const ByteSource* bytes = nullptr;
     qint64 next = 0; // offset of the first byte not yet in the buffer
     bool started = false;
+    bool readFailed = false; // a read of the file failed (not its end)
     std::vector<JOCTET> buffer;
 };
 

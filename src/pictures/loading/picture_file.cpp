@@ -49,7 +49,10 @@ class Fd {
 QByteArray readStream(int fd, qint64 maxBytes) {
     using Clock = std::chrono::steady_clock;
     const auto deadline = Clock::now() + std::chrono::milliseconds(PictureFile::StreamMilliseconds);
+    // Room for the most the format may need, taken once: untouched pages
+    // cost nothing, and no growth doubles what was read.
     QByteArray bytes;
+    bytes.reserve(qsizetype(maxBytes));
     char buffer[1 << 16];
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
@@ -59,8 +62,10 @@ QByteArray readStream(int fd, qint64 maxBytes) {
             bytes.append(buffer, qsizetype(got));
             continue;
         }
-        if (got == 0)
+        if (got == 0) {
+            bytes.squeeze();
             return bytes; // the writer is gone (or there never was one)
+        }
         if (errno == EINTR)
             continue;
         if (errno != EAGAIN && errno != EWOULDBLOCK)
