@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -227,10 +228,12 @@ StartFigures listedStart(TForm1& form, Dispatch& dispatch, bool clicks) {
             form.surface().pressAt(cellRect(k).center(), Qt::LeftButton);
             form.surface().repaint();
         }
-    while (form.decodeQueue().pending() > 0) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    // Sleeps until an event comes (a finished decode's notice); the timer
+    // wakes it should the last notice have come before the check.
+    QTimer wake;
+    wake.start(20);
+    while (form.decodeQueue().pending() > 0)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     QCoreApplication::processEvents();
     form.surface().repaint();
     f.uiMs = threadMs() - ui0;
@@ -406,6 +409,17 @@ int main(int argc, char** argv) {
         metaUi.push_back(listedStart(form, dispatch, true).uiMs);
     std::printf("17 large metafiles (1000 shapes, ~100 KB): UI busy %.1f ms   (goal: <= 20 ms)\n",
                 median(metaUi));
+    // A device behind a picture name: read only as far as the format can
+    // need, then an error box.
+    for (const char* name : {"zero.bmp", "zero.jpg"}) {
+        QFile::remove(name);
+        QFile::link(QStringLiteral("/dev/zero"), QString::fromLatin1(name));
+        writeList(root, {QString::fromLatin1(name)});
+        const int errorsBefore = silent.errors;
+        const StartFigures f = listedStart(form, dispatch, false);
+        std::printf("/dev/zero as %s: %d error box, peak growth %.1f MB   (goal: <= 40 MB)\n", name,
+                    silent.errors - errorsBefore, double(f.growthKb) / 1024);
+    }
     std::printf("error boxes: %d\n", silent.errors);
     return 0;
 }
