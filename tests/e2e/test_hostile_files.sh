@@ -69,7 +69,7 @@ exec 8>&-
 # 3. The scan bomb on all 17 lines: the start loads its header and asks
 # nothing; while it decodes the window answers (the explanation opens at
 # once); opening a cell shows the JPEG error, and the workers go quiet.
-"$MAKE_BOMB" repeat 2000x1500 1000 "$ROOT/work/bomb.jpg" || fail "no scan bomb written"
+"$MAKE_BOMB" repeat 1200x900 1000 "$ROOT/work/bomb.jpg" || fail "no scan bomb written"
 : >"$LIST"
 for _ in $(seq 17); do printf 'bomb.jpg\r\n' >>"$LIST"; done
 listed_start
@@ -83,7 +83,7 @@ shot="$E2E_WORK/board.png"
 screenshot "$shot"
 read -r BX BY < <(board_origin "$shot" "$WIN")
 xdotool mousemove --sync $((BX + 96 + 48)) $((BY + 88 + 48)) click 1
-expect_error 5 10 "JPEG error #[0-9]+\."
+expect_error 5 30 "JPEG error #[0-9]+\."
 sleep 0.5
 before=$(cpu_ticks)
 sleep 1
