@@ -72,6 +72,11 @@ const RenderedImage* PreparedImage::get(QSize size) {
     if (size.isEmpty())
         return nullptr;
     Entry* entry = find(size);
+    if (entry && entry->job->cancelled()) {
+        // Cancelled from outside (the queue emptied): asked for again.
+        entries_.erase(entries_.begin() + (entry - entries_.data()));
+        entry = nullptr;
+    }
     if (!entry)
         entry = &start(size);
     if (!queue_) {
