@@ -393,15 +393,27 @@ int main(int argc, char** argv) {
     }
     std::printf("   (goal: no growth)\n");
 
-    // A restart while the photos decode: the old jobs stop at once.
+    // A restart while the photos decode, into a list of one small picture:
+    // the old jobs stop at once, so the queue is idle almost at once.
+    {
+        QImage small(64, 48, QImage::Format_RGB32);
+        small.fill(Qt::darkCyan);
+        QFile f(QStringLiteral("small.jpg"));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(writers::writeJpeg(small));
+    }
     dispatch([&] { form.Metdoordepcgekozenplaatjesspelen1Click(); });
-    const double r0 = wallMs();
+    QCoreApplication::processEvents();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // decodes under way
+    writeList(root, std::vector<QString>(Photos, QStringLiteral("small.jpg")));
     const long rssBefore = statusKb("VmRSS:");
+    const double r0 = wallMs();
     dispatch([&] { form.Metdoordepcgekozenplaatjesspelen1Click(); });
-    while (form.decodeQueue().pending() > 0)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    std::printf("restart during decoding: idle after %.0f ms, RSS %+.1f MB\n", wallMs() - r0,
-                double(statusKb("VmRSS:") - rssBefore) / 1024);
+    form.decodeQueue().waitIdle();
+    std::printf("restart during decoding: old jobs stopped and queue idle after %.0f ms, RSS %+.1f "
+                "MB   (goal: quiet within a second)\n",
+                wallMs() - r0, double(statusKb("VmRSS:") - rssBefore) / 1024);
+    writeList(root, names);
 
     writeList(root, metafiles);
     std::vector<double> metaUi;

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace duovak {
 
@@ -241,6 +244,12 @@ void DecodeQueue::work() {
         if (job->done())
             QMetaObject::invokeMethod(
                 &receiver_, [job] { job->finish(); }, Qt::QueuedConnection);
+#if defined(__GLIBC__)
+        // A whole coefficient buffer is freed into this thread's arena, which
+        // would keep it: give it back, or each worker holds one for ever.
+        if (job->memory() > 0)
+            malloc_trim(0);
+#endif
         {
             std::lock_guard lock(mutex_);
             running_.erase(std::find(running_.begin(), running_.end(), job));
