@@ -195,6 +195,24 @@ double skipEveryRow(const std::vector<QString>& paths) {
     return threadMs() - start;
 }
 
+// The same floor on `threads` threads side by side, in the CPU time of all:
+// what the machine charges for that parallelism (shared caches and cores,
+// other load) counts against the floor as it counts against the start.
+double skipEveryRowOn(const std::vector<QString>& paths, int threads) {
+    const double start = processMs();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back([&, t] {
+            std::vector<QString> mine;
+            for (size_t i = size_t(t); i < paths.size(); i += size_t(threads))
+                mine.push_back(paths[i]);
+            skipEveryRow(mine);
+        });
+    for (auto& w : workers)
+        w.join();
+    return processMs() - start;
+}
+
 class SilentBoxes : public Boxes {
   public:
     void message(const QString&) override {}
@@ -368,10 +386,15 @@ int main(int argc, char** argv) {
     std::vector<int> threadCounts = {1, 2, DecodeQueue::defaultThreadCount()};
     if (onlyThreads > 0)
         threadCounts = {onlyThreads};
-    std::printf("\n%-8s %14s %14s %12s %14s\n", "workers", "UI busy (ms)", "CPU / floor",
-                "wall (ms)", "peak growth");
+    std::printf("\n%-8s %14s %14s %16s %12s %14s\n", "workers", "UI busy (ms)", "CPU / floor",
+                "(floor on as", "wall (ms)", "peak growth");
+    std::printf("%-8s %14s %14s %16s\n", "", "", "", "many threads)");
     for (int threads : threadCounts) {
         form.decodeQueue().setThreadCount(threads);
+        std::vector<double> parallelFloors;
+        for (int r = 0; r < 3; ++r)
+            parallelFloors.push_back(skipEveryRowOn(paths, threads));
+        const double parallelFloor = median(parallelFloors);
         std::vector<double> ui, cpu, wall, growth;
         for (int r = 0; r < runs; ++r) {
             const StartFigures f = listedStart(form, dispatch, true);
@@ -380,9 +403,10 @@ int main(int argc, char** argv) {
             wall.push_back(f.wallMs);
             growth.push_back(double(f.growthKb) / 1024);
         }
-        std::printf("%-8d %14.1f %14.2f %12.0f %11.1f MB   (goals: <= 40 ms, <= 1.3, <= %s)\n",
-                    threads, median(ui), median(cpu) / floorMs, median(wall), median(growth),
-                    progressive ? "400 MB" : "40 MB");
+        std::printf("%-8d %14.1f %14.2f %16.2f %12.0f %11.1f MB   (goals: <= 40 ms, <= 1.3, <= "
+                    "%s)\n",
+                    threads, median(ui), median(cpu) / floorMs, median(cpu) / parallelFloor,
+                    median(wall), median(growth), progressive ? "400 MB" : "40 MB");
     }
 
     form.decodeQueue().setThreadCount(DecodeQueue::defaultThreadCount());
