@@ -1,8 +1,11 @@
 #include "app/form1.h"
 
+#include "access/board_accessible.h"
+#include "access/readable_colour.h"
 #include "app/assets.h"
 #include "app/background.h"
 #include "app/cell_loads.h"
+#include "app/form_access.h"
 #include "app/outer_frame.h"
 #include "app/texts.h"
 #include "controls/access_keys.h"
@@ -39,6 +42,7 @@ TForm1::TForm1(Boxes& boxes, std::unique_ptr<Timer> timer1)
     : boxes_(boxes), timer1_(timer1 ? std::move(timer1)
                                     : std::make_unique<Timer>(QStringLiteral("Timer1"), dispatch_)),
       board_(boxes, *this) {
+    installBoardAccessibility();
     setWindowTitle(QString());
     createControls();
     createMenu();
@@ -55,6 +59,7 @@ TForm1::TForm1(Boxes& boxes, std::unique_ptr<Timer> timer1)
     scrollArea_->viewport()->setAutoFillBackground(true);
     setCentralWidget(scrollArea_);
     setColor(palette().color(QPalette::Button));
+    access_ = std::make_unique<FormAccess>(*this);
 
     // The stored place and size are those of the outer frame, title and menu
     // bars included; they are set once, and then the window is the player's.
@@ -110,7 +115,8 @@ void TForm1::createControls() {
         markers_[size_t(k)] = &shape;
     };
     const QString family = comicFamily();
-    const QColor windowText = palette().color(QPalette::WindowText);
+    // The window-text colour, unless it cannot be read on the yellow.
+    const QColor windowText = readableOn(palette().color(QPalette::WindowText), Yellow);
     const LabelControl::Style clockTop{fontWithCharacterHeight(family, 16), windowText, Yellow,
                                        Qt::AlignHCenter | Qt::AlignTop};
     LabelControl::Style clockCentre = clockTop;
@@ -146,8 +152,9 @@ void TForm1::createControls() {
                                            QStringLiteral("tijd"), clockTop);
     label3_ = &controls_.add<LabelControl>(
         name(Role::Title), QRect(392, 24, 137, 49), QStringLiteral("Duovak"),
-        LabelControl::Style{fontWithCellHeight(family, 50), Yellow, WindowFrame,
-                            Qt::AlignLeft | Qt::AlignTop});
+        LabelControl::Style{
+            fitToWidth(fontWithCellHeight(family, 50), QStringLiteral("Duovak"), 137), Yellow,
+            WindowFrame, Qt::AlignLeft | Qt::AlignTop});
 }
 
 void TForm1::createMenu() {

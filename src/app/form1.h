@@ -26,6 +26,8 @@ class QScrollArea;
 
 namespace duovak {
 
+class FormAccess;
+
 // The board window. Its constructor creates every control of the form in
 // stacking order, then runs FormCreate. It owns the board model and mirrors
 // it into its controls; it hands the model its boxes and Timer1, and the
@@ -130,6 +132,8 @@ class TForm1 : public QMainWindow,
     ChosenStart chosen_{board_, boxes_, *this, *this};
     QScrollArea* scrollArea_ = nullptr;
     BoardSurface* surface_ = nullptr;
+    // Keyboard play and the screen reader; goes first, while the board stands.
+    std::unique_ptr<FormAccess> access_;
 };
 
 // The cell rectangle of cell k (1..35; 35 is the clock slot).

@@ -8,8 +8,9 @@
 
 namespace duovak {
 
-void PictureControl::setPicture(std::shared_ptr<Picture> picture) {
+void PictureControl::setPicture(std::shared_ptr<Picture> picture, QByteArray fileName) {
     picture_ = std::move(picture);
+    fileName_ = picture_ ? std::move(fileName) : QByteArray();
     if (picture_) {
         const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
         const QSize size = pictureRect().size();
@@ -41,7 +42,7 @@ bool PictureControl::opaque() const {
 }
 
 void LoadPictureFile(PictureControl& control, const QByteArray& name) {
-    control.setPicture(loadPicture(name));
+    control.setPicture(loadPicture(name), name);
 }
 
 } // namespace duovak

@@ -18,8 +18,11 @@ class PictureControl : public Control {
         : Control(std::move(name), rect), placement_(placement) {}
 
     const Picture* picture() const { return picture_.get(); }
-    // Takes the new picture and frees the old one.
-    void setPicture(std::shared_ptr<Picture> picture);
+    // Takes the new picture and frees the old one; `fileName` is the name it
+    // was loaded from (empty for a picture made in memory).
+    void setPicture(std::shared_ptr<Picture> picture, QByteArray fileName = {});
+    // The name the current picture was loaded from, as LoadPictureFile got it.
+    const QByteArray& fileName() const { return fileName_; }
 
     // Where the current picture is drawn, in control coordinates.
     QRect pictureRect() const;
@@ -30,6 +33,7 @@ class PictureControl : public Control {
   private:
     Placement placement_;
     std::shared_ptr<Picture> picture_;
+    QByteArray fileName_;
 };
 
 // Loads the picture in the named file (bytes as the file system takes them)
