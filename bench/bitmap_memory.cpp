@@ -6,6 +6,7 @@
 //
 //   bench_bitmap_memory [--side N] [--dir DIR]
 #include "pictures/load_picture_file.h"
+#include "process_memory.h"
 #include "writers/bmp_writer.h"
 
 #include <QDir>
@@ -25,24 +26,13 @@
 #include <vector>
 
 using namespace duovak;
+using bench::resetPeak;
+using bench::statusKb;
 
 namespace {
 
 constexpr int Cells = 34;
 constexpr int CellSide = 97;
-
-long statusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::string(field).size()));
-    return -1;
-}
-
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
 
 // Bands of a few colours, each 8 runs of 255 pixels wide, so a row takes as
 // few runs as the encoding allows: about half a megabyte at 8192 a side.

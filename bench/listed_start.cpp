@@ -10,6 +10,7 @@
 #include "controls/dispatch.h"
 #include "core/boxes.h"
 #include "pictures/load_picture_file.h"
+#include "process_memory.h"
 #include "writers/jpeg_writer.h"
 #include "writers/metafile_writer.h"
 
@@ -33,6 +34,8 @@
 #include <vector>
 
 using namespace duovak;
+using bench::resetPeak;
+using bench::statusKb;
 
 namespace {
 
@@ -54,19 +57,6 @@ double wallMs() {
     return std::chrono::duration<double, std::milli>(
                std::chrono::steady_clock::now().time_since_epoch())
         .count();
-}
-
-long statusKb(const char* field) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(std::string(field).size()));
-    return -1;
-}
-
-void resetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 // Smooth light and colour, a soft shape and sensor noise: what a camera's

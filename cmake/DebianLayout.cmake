@@ -24,5 +24,8 @@ execute_process(COMMAND "${CPACK_DUOVAK_STRIP}" --remove-section=.comment --remo
                         "${usr}/games/duovak"
                 COMMAND_ERROR_IS_FATAL ANY)
 
+# The package is built and installed by its users, not uploaded to Debian,
+# so its first changelog entry closes no "intent to package" bug.
 file(WRITE "${usr}/share/lintian/overrides/duovak"
-     "duovak: package-contains-documentation-outside-usr-share-doc [usr/share/duovak/examples/plaatjes.txt]\n")
+     "duovak: package-contains-documentation-outside-usr-share-doc [usr/share/duovak/examples/plaatjes.txt]\n"
+     "duovak: initial-upload-closes-no-bugs [usr/share/doc/duovak/changelog.Debian.gz:1]\n")

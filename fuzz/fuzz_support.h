@@ -30,7 +30,7 @@ inline void startOffscreenQt(int* argc, char*** argv, bool quiet = false) {
 }
 
 // Runs `decode` on the bytes and draws the picture into a grey 97 x 97 cell
-// at the size `place` gives for its natural size. An error must carry
+// at the size `place` gives for its natural size, then at another size. An error must carry
 // `invalidMessage` or "Stream read error"; any other message aborts.
 template <typename Decode, typename Place>
 void decodeAndDrawInCell(const std::uint8_t* data, std::size_t size, Decode decode, Place place,
@@ -43,6 +43,7 @@ void decodeAndDrawInCell(const std::uint8_t* data, std::size_t size, Decode deco
         cell.fill(Qt::gray);
         QPainter painter(&cell);
         picture->draw(painter, QRect(QPoint(0, 0), place(picture->naturalSize(), cell.size())));
+        picture->draw(painter, QRect(0, 0, 13, 7)); // a second size: a second decode
     } catch (const Error& error) {
         const std::string message = error.what();
         if (message != invalidMessage && message != "Stream read error")

@@ -108,17 +108,24 @@ Rgb sample(const std::vector<Vortex>& vortices, double px, double py) {
 
 } // namespace
 
-QImage drawBackground() {
+QImage drawBackground(int scale) {
     const std::vector<Vortex> vortices = makeVortices();
-    QImage image(kWidth, kHeight, QImage::Format_RGB888);
+    const int width = kWidth * scale;
+    const int height = kHeight * scale;
+    QImage image(width, height, QImage::Format_RGB888);
     constexpr int kSub = 4; // samples per pixel along each axis, for smooth edges
-    for (int y = 0; y < kHeight; ++y) {
+    // The samples of pixel (x, y) lie in the square of the design at
+    // (x / scale, y / scale), 1 / scale wide; dividing by 1 is exact, so at
+    // scale 1 this is the picture as it always was, bit for bit.
+    const double divisor = scale;
+    for (int y = 0; y < height; ++y) {
         uchar* line = image.scanLine(y);
-        for (int x = 0; x < kWidth; ++x) {
+        for (int x = 0; x < width; ++x) {
             double r = 0, g = 0, b = 0;
             for (int sy = 0; sy < kSub; ++sy)
                 for (int sx = 0; sx < kSub; ++sx) {
-                    const Rgb c = sample(vortices, x + (sx + 0.5) / kSub, y + (sy + 0.5) / kSub);
+                    const Rgb c = sample(vortices, (x + (sx + 0.5) / kSub) / divisor,
+                                         (y + (sy + 0.5) / kSub) / divisor);
                     r += c.r;
                     g += c.g;
                     b += c.b;

@@ -3,7 +3,7 @@
 //
 //   duovak_assets_generator [SOURCE_ROOT]
 //
-// writes SOURCE_ROOT/assets/background.jpg, SOURCE_ROOT/assets/duovak.ico and
+// writes SOURCE_ROOT/assets/background{,@2x}.jpg, SOURCE_ROOT/assets/duovak.ico and
 // SOURCE_ROOT/packaging/icons/hicolor/*/apps/nl.duovak.Duovak.{png,svg}.
 // SOURCE_ROOT defaults to the tree the program was built from.
 #include "background_art.h"
@@ -24,6 +24,9 @@ namespace {
 
 using namespace duovak;
 
+// Every size the icon is drawn in.
+constexpr int kIconSizes[] = {16, 24, 32, 48, 64, 128, 256};
+
 void save(const QString& path, const QByteArray& bytes) {
     QDir().mkpath(QFileInfo(path).path());
     drawing::writeFile(path, bytes);
@@ -31,17 +34,23 @@ void save(const QString& path, const QByteArray& bytes) {
                 static_cast<long long>(bytes.size()));
 }
 
+// The board background, and the same design at twice the resolution for
+// displays of twice the density.
 void writeBackground(const QString& root) {
     writers::JpegOptions options;
     options.quality = 88;
     options.subsampling = writers::JpegOptions::Subsampling::S444;
-    save(root + "/assets/background.jpg", writers::writeJpeg(drawBackground(), options));
+    save(root + "/assets/background.jpg", writers::writeJpeg(drawBackground(1), options));
+    save(root + "/assets/background@2x.jpg", writers::writeJpeg(drawBackground(2), options));
 }
 
-// The program icon: 32 x 32 in 16 colours. The pixel art uses only the
-// palette's colours, which this checks, so nothing is lost to the 4 bits.
-void writeProgramIcon(const QString& root) {
-    const QImage image = paintIcon(32, false);
+// Up to 32 pixels the icon is pixel art in 16 colours, as the 32-pixel
+// program icon always was; it uses only the palette's colours, which this
+// checks, so nothing is lost to the 4 bits.
+constexpr int kLargestPixelArt = 32;
+
+QImage pixelArtIcon(int size) {
+    const QImage image = paintIcon(size, false);
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QRgb pixel = image.pixel(x, y);
@@ -51,17 +60,34 @@ void writeProgramIcon(const QString& root) {
                                                   pixel | 0xFF000000u) == kIconPalette.end())
                 throw std::runtime_error("icon pixel outside the 16-colour palette");
         }
-    save(root + "/assets/duovak.ico", writers::writeIco({{image, 4, false}}));
+    return image;
+}
+
+QImage iconAt(int size) {
+    return size <= kLargestPixelArt ? pixelArtIcon(size) : paintIcon(size, true);
+}
+
+// The program icon at every size it is drawn in, so docks and task switchers
+// pick a sharp one: the 16-colour pixel art up to 32, the same design smooth
+// in true colour above (PNG-compressed at 256, as icon files keep that size).
+void writeProgramIcon(const QString& root) {
+    std::vector<writers::IcoImage> images;
+    for (int size : kIconSizes) {
+        if (size <= kLargestPixelArt)
+            images.push_back({iconAt(size), 4, false});
+        else
+            images.push_back({iconAt(size), 32, size == 256});
+    }
+    save(root + "/assets/duovak.ico", writers::writeIco(images));
 }
 
 void writeDesktopIcons(const QString& root) {
     const QString dir = root + "/packaging/icons/hicolor";
-    for (int size : {32, 48, 128, 256}) {
+    for (int size : kIconSizes) {
         QByteArray png;
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
-        // The 32-pixel one is the pixel art of the program icon itself.
-        if (!paintIcon(size, size != 32).save(&buffer, "PNG"))
+        if (!iconAt(size).save(&buffer, "PNG"))
             throw std::runtime_error("cannot encode PNG");
         save(QStringLiteral("%1/%2x%2/apps/nl.duovak.Duovak.png").arg(dir).arg(size), png);
     }

@@ -1,7 +1,12 @@
 #include "app/form1.h"
 
+#include "access/board_accessible.h"
+#include "access/readable_colour.h"
 #include "app/assets.h"
+#include "app/background.h"
 #include "app/cell_loads.h"
+#include "app/form_access.h"
+#include "app/outer_frame.h"
 #include "app/texts.h"
 #include "controls/access_keys.h"
 #include "controls/dispatch.h"
@@ -13,6 +18,7 @@
 #include <QCloseEvent>
 #include <QFile>
 #include <QMenuBar>
+#include <QScreen>
 #include <QScrollArea>
 
 namespace duovak {
@@ -38,6 +44,7 @@ TForm1::TForm1(Boxes& boxes, std::unique_ptr<Timer> timer1)
       board_(boxes, *this), drawReports_([this](const std::string& message) {
           dispatch_([&] { throw Error(message); });
       }) {
+    installBoardAccessibility();
     setWindowTitle(QString());
     createControls();
     createMenu();
@@ -52,6 +59,11 @@ TForm1::TForm1(Boxes& boxes, std::unique_ptr<Timer> timer1)
     scrollArea_->viewport()->setAutoFillBackground(true);
     setCentralWidget(scrollArea_);
     setColor(palette().color(QPalette::Button));
+    access_ = std::make_unique<FormAccess>(*this);
+
+    // The stored place and size are those of the outer frame, title and menu
+    // bars included; they are set once, and then the window is the player's.
+    placeOuterFrameOnce(*this, QRect(OuterPosition, OuterSize));
 
     timer1_->setOnTimer([this] { board_.Timer1Timer(); });
     dispatch_([this] { loadBackground(); });
@@ -102,7 +114,8 @@ void TForm1::createControls() {
         markers_[size_t(k)] = &shape;
     };
     const QString family = comicFamily();
-    const QColor windowText = palette().color(QPalette::WindowText);
+    // The window-text colour, unless it cannot be read on the yellow.
+    const QColor windowText = readableOn(palette().color(QPalette::WindowText), Yellow);
     const LabelControl::Style clockTop{fontWithCharacterHeight(family, 16), windowText, Yellow,
                                        Qt::AlignHCenter | Qt::AlignTop};
     LabelControl::Style clockCentre = clockTop;
@@ -138,8 +151,9 @@ void TForm1::createControls() {
                                            QStringLiteral("tijd"), clockTop);
     label3_ = &controls_.add<LabelControl>(
         name(Role::Title), QRect(392, 24, 137, 49), QStringLiteral("Duovak"),
-        LabelControl::Style{fontWithCellHeight(family, 50), Yellow, WindowFrame,
-                            Qt::AlignLeft | Qt::AlignTop});
+        LabelControl::Style{
+            fitToWidth(fontWithCellHeight(family, 50), QStringLiteral("Duovak"), 137), Yellow,
+            WindowFrame, Qt::AlignLeft | Qt::AlignTop});
 }
 
 void TForm1::createMenu() {
@@ -170,10 +184,7 @@ QAction* TForm1::menuItem(const QString& name) const {
 }
 
 void TForm1::loadBackground() {
-    // Decoded at its first paint, which comes after the greeting.
-    background().setPicture(
-        loadPicture(QFile::encodeName(assetPath(QStringLiteral("background.jpg"))),
-                    PictureWorkers{nullptr, &drawReports_}));
+    background().setPicture(duovak::loadBackground(screen()->devicePixelRatio()));
 }
 
 QColor TForm1::color() const {
@@ -239,29 +250,6 @@ void TForm1::closeEvent(QCloseEvent* event) {
     // No close check: closing ends the program at once.
     event->accept();
     QCoreApplication::quit();
-}
-
-void TForm1::showEvent(QShowEvent* event) {
-    QMainWindow::showEvent(event);
-    if (placed_)
-        return;
-    placed_ = true;
-    move(OuterPosition);
-    fitOuterSize();
-}
-
-void TForm1::moveEvent(QMoveEvent* event) {
-    QMainWindow::moveEvent(event);
-    // A window manager tells the frame's size only after the window is shown.
-    if (placed_ && !framed_ && frameGeometry().size() != size())
-        fitOuterSize();
-}
-
-void TForm1::fitOuterSize() {
-    // The stored size is that of the outer frame, title and menu bars included.
-    const QSize frame = frameGeometry().size() - size();
-    framed_ = !frame.isNull();
-    resize(OuterSize - frame);
 }
 
 } // namespace duovak

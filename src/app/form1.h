@@ -28,6 +28,8 @@ class QScrollArea;
 
 namespace duovak {
 
+class FormAccess;
+
 // The board window. Its constructor creates every control of the form in
 // stacking order, then runs FormCreate. It owns the board model and mirrors
 // it into its controls; it hands the model its boxes and Timer1, and the
@@ -100,8 +102,6 @@ class TForm1 : public QMainWindow,
 
   protected:
     void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
-    void moveEvent(QMoveEvent* event) override;
 
   private:
     void createControls();
@@ -140,9 +140,8 @@ class TForm1 : public QMainWindow,
     ChosenStart chosen_{board_, boxes_, *this, *this};
     QScrollArea* scrollArea_ = nullptr;
     BoardSurface* surface_ = nullptr;
-    void fitOuterSize();
-    bool placed_ = false;
-    bool framed_ = false;
+    // Keyboard play and the screen reader; goes first, while the board stands.
+    std::unique_ptr<FormAccess> access_;
 };
 
 // The cell rectangle of cell k (1..35; 35 is the clock slot).

@@ -1,21 +1,34 @@
 #include "app/assets.h"
+#include "app/command_line.h"
 #include "app/form1.h"
 #include "app/program_title.h"
 #include "controls/qt_boxes.h"
 
 #include <QApplication>
 #include <QIcon>
+#include <cstdio>
 #include <memory>
 
 int main(int argc, char** argv) {
     using namespace duovak;
+    // Answered before the application object exists, which needs a display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    if (const CommandLine line = readCommandLine(arguments);
+        line.action == CommandLine::Action::Answer) {
+        std::fputs(line.text.toLocal8Bit().constData(), line.status == 0 ? stdout : stderr);
+        return line.status;
+    }
+
     QApplication app(argc, argv);
-    // Every box of the program, the error box of the dispatch included.
-    QtBoxes boxes;
-    setProgramTitle(programTitleFrom(QCoreApplication::applicationFilePath()));
+    QCoreApplication::setApplicationVersion(programVersion());
+    // Every box of the program, the error box of the dispatch included, with
+    // the program title as their caption.
+    QtBoxes boxes(programTitleFrom(QCoreApplication::applicationFilePath()));
     // The board window has no caption of its own; where a desktop shows a
     // name for it anyway (title bar, task bar), that is the program title.
-    QCoreApplication::setApplicationName(programTitle());
+    QCoreApplication::setApplicationName(boxes.title());
     QGuiApplication::setDesktopFileName(QStringLiteral("nl.duovak.Duovak"));
     try {
         QApplication::setWindowIcon(QIcon(assetPath(QStringLiteral("duovak.ico"))));

@@ -2,16 +2,16 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
-#include <QStringList>
 
 namespace duovak {
 
 QString comicFamily() {
     static const QString family = [] {
-        const QStringList families = QFontDatabase::families();
         for (const QString& wanted :
              {QStringLiteral("Comic Sans MS"), QStringLiteral("Comic Neue")})
-            if (families.contains(wanted, Qt::CaseInsensitive))
+            // One family looked up (fontconfig's aliases included), not a
+            // list of every family on the system.
+            if (QFontDatabase::hasFamily(wanted))
                 return wanted;
         return QStringLiteral("Comic Neue");
     }();
@@ -42,6 +42,23 @@ QFont fontWithCellHeight(const QString& family, int pixels) {
             best = size;
     }
     font.setPixelSize(best);
+    return font;
+}
+
+namespace {
+
+// How far the text reaches from the left edge: its advance, or its ink where
+// a glyph (an italic-like k) overhangs the advance.
+int reach(const QFont& font, const QString& text) {
+    const QFontMetrics metrics(font);
+    return std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1);
+}
+
+} // namespace
+
+QFont fitToWidth(QFont font, const QString& text, int width) {
+    while (font.pixelSize() > 1 && reach(font, text) > width)
+        font.setPixelSize(font.pixelSize() - 1);
     return font;
 }
 

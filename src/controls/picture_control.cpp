@@ -13,10 +13,11 @@ PictureControl::~PictureControl() {
         picture_->watchers().remove(this);
 }
 
-void PictureControl::setPicture(std::shared_ptr<Picture> picture) {
+void PictureControl::setPicture(std::shared_ptr<Picture> picture, QByteArray fileName) {
     if (picture_)
         picture_->watchers().remove(this);
     picture_ = std::move(picture);
+    fileName_ = picture_ ? std::move(fileName) : QByteArray();
     if (picture_) {
         picture_->watchers().add(this, [this] { changed(); });
         // A picture at its natural size (the background, a dialog's
@@ -56,11 +57,11 @@ bool PictureControl::opaque() const {
 }
 
 void LoadPictureFile(PictureControl& control, const QByteArray& name, StartLoads& loads) {
-    control.setPicture(loads.load(name));
+    control.setPicture(loads.load(name), name);
 }
 
 void LoadPictureFile(PictureControl& control, const QByteArray& name) {
-    control.setPicture(loadPicture(name));
+    control.setPicture(loadPicture(name), name);
 }
 
 } // namespace duovak

@@ -22,9 +22,12 @@ class PictureControl : public Control {
 
     const Picture* picture() const { return picture_.get(); }
     // Takes the new picture and frees the old one (unless another control
-    // shows it too). Repaints now, and again when the picture's work for
-    // its first draw has finished.
-    void setPicture(std::shared_ptr<Picture> picture);
+    // shows it too); `fileName` is the name it was loaded from (empty for a
+    // picture made in memory). Repaints now, and again when the picture's
+    // work for its first draw has finished.
+    void setPicture(std::shared_ptr<Picture> picture, QByteArray fileName = {});
+    // The name the current picture was loaded from, as LoadPictureFile got it.
+    const QByteArray& fileName() const { return fileName_; }
 
     // Where the current picture is drawn, in control coordinates.
     QRect pictureRect() const;
@@ -37,6 +40,7 @@ class PictureControl : public Control {
   private:
     Placement placement_;
     std::shared_ptr<Picture> picture_;
+    QByteArray fileName_;
 };
 
 // Loads the picture in the named file (bytes as the file system takes them)

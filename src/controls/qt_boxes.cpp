@@ -13,7 +13,6 @@ namespace duovak {
 
 namespace {
 
-QString title;
 std::function<void(QMessageBox&)> openedHook;
 
 QRect screenArea() {
@@ -119,24 +118,22 @@ QAbstractButton* run(QMessageBox& box) {
     return answer;
 }
 
-} // namespace
+// The one button of a plain or error box, answering Enter and Escape alike.
+void addOkButton(QMessageBox& box) {
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+}
 
-const QString& programTitle() {
-    return title;
-}
-void setProgramTitle(const QString& t) {
-    title = t;
-}
+} // namespace
 
 void QtBoxes::setOpenedHook(std::function<void(QMessageBox&)> hook) {
     openedHook = std::move(hook);
 }
 
 void QtBoxes::message(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, programTitle(), text);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
+    QMessageBox box(QMessageBox::NoIcon, title_, text);
+    addOkButton(box);
     limitTextWidth(box);
     centreOnScreen(box);
     run(box);
@@ -164,10 +161,8 @@ Boxes::Answer QtBoxes::confirm(const QString& text) {
 }
 
 void QtBoxes::error(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, programTitle(), text);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
+    QMessageBox box(QMessageBox::Critical, title_, text);
+    addOkButton(box);
     run(box);
 }
 

@@ -8,9 +8,11 @@ E2E_WORK=$(mktemp -d "${TMPDIR:-/tmp}/duovak-e2e.XXXXXX")
 E2E_LOG="$E2E_WORK/stderr.log"
 XVFB_PID=""
 DUOVAK_PID=""
+OPENBOX_PID=""
 
 e2e_cleanup() {
     [[ -n "$DUOVAK_PID" ]] && kill "$DUOVAK_PID" 2>/dev/null || true
+    [[ -n "$OPENBOX_PID" ]] && kill "$OPENBOX_PID" 2>/dev/null || true
     [[ -n "$XVFB_PID" ]] && kill "$XVFB_PID" 2>/dev/null || true
     wait 2>/dev/null || true
     if [[ "${E2E_KEEP:-0}" != 1 ]]; then rm -rf "$E2E_WORK"; else echo "kept $E2E_WORK"; fi
@@ -136,4 +138,41 @@ wait_exit() {
         sleep 0.1
     done
     fail "the program did not end within ${timeout}s"
+}
+
+# Starts openbox on the display with its stock settings (no user
+# configuration) and waits until it manages the screen.
+start_openbox() {
+    command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup installs it)"
+    mkdir -p "$E2E_WORK/config"
+    XDG_CONFIG_HOME="$E2E_WORK/config" openbox >"$E2E_WORK/openbox.log" 2>&1 &
+    OPENBOX_PID=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        kill -0 "$OPENBOX_PID" 2>/dev/null || fail "openbox ended: $(cat "$E2E_WORK/openbox.log")"
+        sleep 0.1
+    done
+    fail "openbox did not start"
+}
+
+# The outer frame of window $1 (title bar and borders included) as
+# "X Y W H": its geometry widened by the window manager's frame extents.
+outer_geometry() {
+    local x y w h left right top bottom
+    read -r x y w h < <(window_geometry "$1")
+    read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS |
+        sed -n 's/.*= *//p' | tr -d ',' | awk '{print $1, $2, $3, $4}')
+    echo "$((x - ${left:-0})) $((y - ${top:-0})) $((w + ${left:-0} + ${right:-0})) $((h + ${top:-0} + ${bottom:-0}))"
+}
+
+# Waits up to $3 seconds (default 10) until the outer frame of window $1 is
+# "$2" ("X Y W H"); fails with what it was instead, and $4 saying why.
+wait_outer() {
+    local deadline=$((SECONDS + ${3:-10})) got
+    while :; do
+        got=$(outer_geometry "$1")
+        [[ $got == "$2" ]] && return 0
+        ((SECONDS < deadline)) || fail "${4:-outer frame}: expected $2, got $got"
+        sleep 0.1
+    done
 }

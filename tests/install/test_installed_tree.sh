@@ -30,7 +30,8 @@ program=$(ls "$usr"/bin/duovak "$usr"/games/duovak 2>/dev/null | head -n1) || tr
 [[ -x $program ]] || fail "the program is not installed"
 for file in share/applications/$app_id.desktop share/metainfo/$app_id.metainfo.xml \
     share/man/man6/duovak.6.gz share/doc/duovak/copyright share/doc/duovak/changelog.Debian.gz \
-    share/duovak/assets/background.jpg share/duovak/assets/duovak.ico; do
+    share/duovak/assets/background.jpg share/duovak/assets/background@2x.jpg \
+    share/duovak/assets/duovak.ico; do
     [[ -f $usr/$file ]] || fail "$file is not installed"
 done
 # The sample set comes with the game once the source tree holds it.
@@ -59,10 +60,14 @@ desktop-file-validate "$desktop" || fail "desktop-file-validate"
 entry() { sed -n "s/^$1=//p" "$desktop"; }
 [[ $(entry Icon) == "$app_id" ]] || fail "the menu entry's icon is not $app_id"
 [[ $(entry Exec) == duovak ]] || fail "the menu entry does not run duovak"
+[[ $(entry TryExec) == "$(entry Exec)" ]] || fail "the menu entry's TryExec is not its Exec"
+[[ $(entry StartupNotify) == true ]] || fail "the menu entry does not ask for startup notification"
+wm_class=$(entry StartupWMClass)
+[[ -n $wm_class ]] || fail "the menu entry has no StartupWMClass"
 
-echo "== appstreamcli validate --no-net"
+echo "== appstreamcli validate --pedantic --no-net"
 metainfo=$usr/share/metainfo/$app_id.metainfo.xml
-appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+appstreamcli validate --pedantic --no-net "$metainfo" || fail "appstreamcli validate"
 grep -qF "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
     fail "the metainfo does not launch $app_id.desktop"
 # The screenshot the metainfo points to is the one kept in the repository.
@@ -75,9 +80,24 @@ else
     fail "packaging/screenshots/board.png is missing"
 fi
 
+echo "== one version everywhere"
+# The program's, asked without a display, is the build's (project(VERSION));
+# the metainfo's release, the manual page and the Debian changelog say the same.
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$program" --version) ||
+    fail "duovak --version failed"
+version=${version#duovak }
+echo "duovak --version: $version"
+release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n1 | cut -d'"' -f2)
+[[ $release == "$version" ]] || fail "the metainfo's latest release is $release, the program's version $version"
+man_version=$(zcat "$usr/share/man/man6/duovak.6.gz" | sed -n 's/^\.TH .*"duovak \([^"]*\)".*/\1/p')
+[[ $man_version == "$version" ]] || fail "the manual page says version '$man_version'"
+changelog_version=$(zcat "$usr/share/doc/duovak/changelog.Debian.gz" | sed -n '1s/^duovak (\([^-)]*\).*/\1/p')
+[[ $changelog_version == "$version" ]] || fail "the Debian changelog says version '$changelog_version'"
+
 echo "== icons"
 icons=$usr/share/icons/hicolor
-for size in 32 48 128; do
+icon_sizes="16 24 32 48 64 128 256"
+for size in $icon_sizes; do
     [[ -f $icons/${size}x$size/apps/$app_id.png ]] || fail "no ${size}x$size icon"
 done
 while IFS= read -r icon; do
@@ -106,7 +126,18 @@ export HOME=$home XDG_DATA_HOME=$tmp/no-data XDG_DATA_DIRS=$tmp/no-data
 DUOVAK_BIN=$(PATH=$(dirname "$program"):$PATH command -v "$(entry Exec)") ||
     fail "the menu entry's command $(entry Exec) is not on the PATH"
 start_xvfb 1280x800x24
-start_duovak "$workdir"
+# A launcher that honours StartupNotify hands the game a startup id and
+# waits for the game to say it has started (a message to the root window).
+xev -root -event property >"$tmp/root-events" 2>&1 &
+xev_pid=$!
+# Listening once it sees a property of our own change on the root window.
+for _ in $(seq 100); do
+    xprop -root -f _DUOVAK_TEST 8s -set _DUOVAK_TEST listening
+    grep -q PropertyNotify "$tmp/root-events" 2>/dev/null && break
+    sleep 0.1
+done
+grep -q PropertyNotify "$tmp/root-events" || fail "xev does not listen to the root window"
+DESKTOP_STARTUP_ID=duovak-install-test_TIME0 start_duovak "$workdir"
 
 # The first box is the greeting: a missing asset would put an error box in
 # front of it.
@@ -115,9 +146,21 @@ press_key Return
 board=$(board_window)
 sleep 0.5
 [[ $(box_count) == 1 ]] || fail "a box opened after the greeting"
-# The window icon comes from the installed duovak.ico.
-[[ $(xprop -id "$board" _NET_WM_ICON) == *'Icon (32 x 32)'* ]] ||
-    fail "the board window has no 32 x 32 icon"
+grep -q '_NET_STARTUP_INFO_BEGIN' "$tmp/root-events" ||
+    fail "the game did not end the launcher's startup notification"
+kill "$xev_pid" 2>/dev/null || true
+# The window icon comes from the installed duovak.ico, in every size drawn
+# up to 128: Qt's X11 platform leaves larger ones out of the property (docks
+# that want them find the 256-pixel one of the menu entry's icon).
+window_icons=$(xprop -id "$board" _NET_WM_ICON | grep -o 'Icon ([0-9]* x [0-9]*)' | tr -dc '0-9 x\n' |
+    awk '{print $1 "x" $3}' | sort -n | uniq | tr '\n' ' ')
+echo "_NET_WM_ICON sizes: $window_icons"
+expected_icons=$(for size in $icon_sizes; do if ((size <= 128)); then echo -n "${size}x$size "; fi; done)
+[[ $window_icons == "$expected_icons" ]] || fail "the window's icon sizes are '$window_icons', not '$expected_icons'"
+# Docks tie the window to its menu entry by the window's class.
+class=$(xprop -id "$board" WM_CLASS | sed -n 's/.*= "\([^"]*\)", "\([^"]*\)"$/\2/p')
+echo "WM_CLASS class: $class, StartupWMClass: $wm_class"
+[[ $class == "$wm_class" ]] || fail "the window's class is '$class', the menu entry's StartupWMClass '$wm_class'"
 # The board's top-left corner, which no card covers, shows the background.
 shot=$tmp/board.png
 screenshot "$shot"

@@ -1,7 +1,5 @@
 #include "support/scripted_boxes.h"
 
-#include "controls/qt_boxes.h"
-
 #include <gtest/gtest.h>
 
 namespace duovak::testing {
@@ -79,10 +77,10 @@ Boxes::Answer ScriptedBoxes::run(ShownBox box) {
 
 void ScriptedBoxes::message(const QString& text) {
     if (passTo_) {
-        shown_.push_back({ShownBox::Kind::Message, programTitle(), text});
+        shown_.push_back({ShownBox::Kind::Message, title_, text});
         return passTo_->message(text);
     }
-    run({ShownBox::Kind::Message, programTitle(), text});
+    run({ShownBox::Kind::Message, title_, text});
 }
 
 Boxes::Answer ScriptedBoxes::confirm(const QString& text) {
@@ -95,10 +93,10 @@ Boxes::Answer ScriptedBoxes::confirm(const QString& text) {
 
 void ScriptedBoxes::error(const QString& text) {
     if (passTo_) {
-        shown_.push_back({ShownBox::Kind::Error, programTitle(), text});
+        shown_.push_back({ShownBox::Kind::Error, title_, text});
         return passTo_->error(text);
     }
-    run({ShownBox::Kind::Error, programTitle(), text});
+    run({ShownBox::Kind::Error, title_, text});
 }
 
 } // namespace duovak::testing

@@ -33,7 +33,9 @@ class ScriptedBoxes : public Boxes {
         WhileOpen whileOpen;
     };
 
-    ScriptedBoxes() = default;
+    // `title` is the caption of the plain and error boxes.
+    explicit ScriptedBoxes(QString title = QStringLiteral("Duovak")) : title_(std::move(title)) {}
+    const QString& title() const { return title_; }
     ScriptedBoxes(const ScriptedBoxes&) = delete;
     ScriptedBoxes& operator=(const ScriptedBoxes&) = delete;
 
@@ -71,6 +73,7 @@ class ScriptedBoxes : public Boxes {
     Answer defaultAnswer_ = Answer::None;
     int open_ = 0;
     Boxes* passTo_ = nullptr;
+    QString title_;
 };
 
 } // namespace duovak::testing

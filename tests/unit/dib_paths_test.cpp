@@ -36,12 +36,17 @@ QByteArray sixteenBitDib(quint16 pixel, bool rgb565) {
     return writers::writeDib(QImage(1, 1, QImage::Format_RGB32), o);
 }
 
-// The colour of the pixel through each path.
-QRgb throughBitmapFile(const QByteArray& dib) {
+// A .bmp file around such a DIB.
+QByteArray bitmapFile(const QByteArray& dib) {
     QByteArray file = "BM" + QByteArray(12, '\0') + dib;
     put32(file, 2, quint32(file.size()));
     put32(file, 10, quint32(file.size() - 4)); // the pixel is the last four bytes
-    return testing::rasterImage(*decodeBitmap(file)).pixel(0, 0);
+    return file;
+}
+
+// The colour of the pixel through each path.
+QRgb throughBitmapFile(const QByteArray& dib) {
+    return testing::rasterImage(*decodeBitmap(bitmapFile(dib))).pixel(0, 0);
 }
 
 QRgb throughEmf(const QByteArray& dib) {
@@ -79,6 +84,18 @@ TEST(DibPaths, SixteenBitChannelsWidenWithRounding) {
             SCOPED_TRACE(std::string(path) + " " + std::to_string(c.pixel));
             EXPECT_EQ(colourOf(sixteenBitDib(c.pixel, c.rgb565)) | 0xFF000000u, c.expected);
         }
+}
+
+// Masks that are not each one run of bits: a bitmap file is not valid, a
+// metafile leaves the bitmap out and draws the rest.
+TEST(DibPaths, BrokenMasksFailFilesAndAreLeftOutOfMetafiles) {
+    QByteArray dib = sixteenBitDib(0xFFFF, true);
+    ASSERT_EQ(testing::failureOf(decodeBitmap, bitmapFile(dib)), "");
+    ASSERT_EQ(qAlpha(throughEmf(dib)), 255);
+    put32(dib, 40, 0xF00F); // red: two runs
+    EXPECT_EQ(testing::failureOf(decodeBitmap, bitmapFile(dib)), "Bitmap image is not valid");
+    EXPECT_EQ(qAlpha(throughEmf(dib)), 0);
+    EXPECT_EQ(qAlpha(throughWmf(dib)), 0);
 }
 
 // Decoding straight to a size gives exactly the full decode followed by

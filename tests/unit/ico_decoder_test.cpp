@@ -218,6 +218,12 @@ TEST(IcoDecoder, BadContentIsNotValid) {
         {"PNG too large",
          {image, 32, true},
          [=](QByteArray& f) { put32(f, dib + 16, 0x00100000); }}, // width 4096, big-endian
+        {"PNG claiming more pixels than its stream holds",
+         {image, 32, true},
+         [=](QByteArray& f) {
+             put32(f, dib + 16, 0x00040000); // 1024 x 1024, big-endian
+             put32(f, dib + 20, 0x00040000);
+         }},
         {"PNG data spoiled",
          {image, 32, true},
          [=](QByteArray& f) {

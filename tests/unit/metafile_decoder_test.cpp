@@ -480,7 +480,8 @@ TEST(MetafileErrors, EachFaultGivesItsMessage) {
         {"EMF record of size 0", withU32(good, 108 + 4, 0), "Metafile is not valid"},
         {"EMF record size not a multiple of 4", withU32(good, 108 + 4, 13),
          "Metafile is not valid"},
-        {"EMF second header", emfRecord(1, QByteArray(100, '\0')), "Metafile is not valid"},
+        {"EMF second header", emfRecord(EMR_HEADER, QByteArray(100, '\0')),
+         "Metafile is not valid"},
         {"placeable header cut short", goodWmf.left(10), "Stream read error"},
         {"WMF header cut short", goodWmf.left(30), "Stream read error"},
         {"WMF header of the wrong size", withU32(goodWmf, 22, 0x000A0001), "Metafile is not valid"},
@@ -488,78 +489,82 @@ TEST(MetafileErrors, EachFaultGivesItsMessage) {
         {"WMF ends before its EOF record", goodWmf.left(goodWmf.size() - 6), "Stream read error"},
         // Counts that claim far more than the record holds.
         {"polyline of 0x20000000 points",
-         emfRecord(4, Bytes().i32(0).i32(0).i32(1).i32(1).u32(0x20000000).i32(1).i32(1).data()),
+         emfRecord(EMR_POLYLINE,
+                   Bytes().i32(0).i32(0).i32(1).i32(1).u32(0x20000000).i32(1).i32(1).data()),
          "Metafile is not valid"},
         {"polyline16 of 0xFFFFFFFF points",
-         emfRecord(87, Bytes().i32(0).i32(0).i32(1).i32(1).u32(0xFFFFFFFF).i16(1).i16(1).data()),
+         emfRecord(EMR_POLYLINE16,
+                   Bytes().i32(0).i32(0).i32(1).i32(1).u32(0xFFFFFFFF).i16(1).i16(1).data()),
          "Metafile is not valid"},
         {"poly-polygon whose counts exceed its points",
-         emfRecord(8, Bytes()
-                          .i32(0)
-                          .i32(0)
-                          .i32(1)
-                          .i32(1)
-                          .u32(1)
-                          .u32(2)
-                          .u32(0x40000000)
-                          .i32(0)
-                          .i32(0)
-                          .i32(1)
-                          .i32(1)
-                          .data()),
+         emfRecord(EMR_POLYPOLYGON, Bytes()
+                                        .i32(0)
+                                        .i32(0)
+                                        .i32(1)
+                                        .i32(1)
+                                        .u32(1)
+                                        .u32(2)
+                                        .u32(0x40000000)
+                                        .i32(0)
+                                        .i32(0)
+                                        .i32(1)
+                                        .i32(1)
+                                        .data()),
          "Metafile is not valid"},
         {"poly-polygon of 0x40000001 polygons",
-         emfRecord(8, Bytes().i32(0).i32(0).i32(1).i32(1).u32(0x40000001).u32(0).data()),
+         emfRecord(EMR_POLYPOLYGON,
+                   Bytes().i32(0).i32(0).i32(1).i32(1).u32(0x40000001).u32(0).data()),
          "Metafile is not valid"},
         {"text longer than its record",
-         emfRecord(84, Bytes()
-                           .i32(0)
-                           .i32(0)
-                           .i32(1)
-                           .i32(1)
-                           .u32(1)
-                           .f32(0)
-                           .f32(0)
-                           .i32(0)
-                           .i32(0)
-                           .u32(0x7FFFFFFF)
-                           .u32(76)
-                           .u32(0)
-                           .i32(0)
-                           .i32(0)
-                           .i32(1)
-                           .i32(1)
-                           .u32(0)
-                           .data()),
+         emfRecord(EMR_EXTTEXTOUTW, Bytes()
+                                        .i32(0)
+                                        .i32(0)
+                                        .i32(1)
+                                        .i32(1)
+                                        .u32(1)
+                                        .f32(0)
+                                        .f32(0)
+                                        .i32(0)
+                                        .i32(0)
+                                        .u32(0x7FFFFFFF)
+                                        .u32(76)
+                                        .u32(0)
+                                        .i32(0)
+                                        .i32(0)
+                                        .i32(1)
+                                        .i32(1)
+                                        .u32(0)
+                                        .data()),
          "Metafile is not valid"},
         {"bitmap larger than its bits",
-         emfRecord(81, Bytes()
-                           .i32(0)
-                           .i32(0)
-                           .i32(9)
-                           .i32(9)
-                           .i32(0)
-                           .i32(0)
-                           .i32(0)
-                           .i32(0)
-                           .i32(1000)
-                           .i32(1000)
-                           .u32(80)
-                           .u32(40)
-                           .u32(120)
-                           .u32(4)
-                           .u32(0)
-                           .u32(0x00CC0020)
-                           .i32(10)
-                           .i32(10)
-                           .bytes(dibHeader24(QSize(1000, 1000)))
-                           .u32(0)
-                           .data()),
+         emfRecord(EMR_STRETCHDIBITS, Bytes()
+                                          .i32(0)
+                                          .i32(0)
+                                          .i32(9)
+                                          .i32(9)
+                                          .i32(0)
+                                          .i32(0)
+                                          .i32(0)
+                                          .i32(0)
+                                          .i32(1000)
+                                          .i32(1000)
+                                          .u32(80)
+                                          .u32(40)
+                                          .u32(120)
+                                          .u32(4)
+                                          .u32(0)
+                                          .u32(0x00CC0020)
+                                          .i32(10)
+                                          .i32(10)
+                                          .bytes(dibHeader24(QSize(1000, 1000)))
+                                          .u32(0)
+                                          .data()),
          "Metafile is not valid"},
-        {"WMF polyline of 32767 points", wmfRecord(0x325, Bytes().i16(32767).i16(1).i16(1).data()),
+        {"WMF polyline of 32767 points",
+         wmfRecord(META_POLYLINE, Bytes().i16(32767).i16(1).i16(1).data()),
          "Metafile is not valid"},
         {"WMF poly-polygon counts beyond the record",
-         wmfRecord(0x538, Bytes().u16(2).u16(65535).u16(65535).i16(0).i16(0).data()),
+         wmfRecord(META_POLYPOLYGON, Bytes().u16(2).u16(65535).u16(65535).i16(0).i16(0).data()),
          "Metafile is not valid"},
     };
     for (const auto& c : cases) {
@@ -571,8 +576,10 @@ TEST(MetafileErrors, EachFaultGivesItsMessage) {
 TEST(MetafileBounds, HugeObjectTablesAreNotAllocated) {
     // The header claims 65535 handles; objects sit at handles far apart.
     EmfWriter e = emf100();
-    e.raw(39, Bytes().u32(0x7FFFFFFF).u32(BS_SOLID).u32(colorRef(Red)).u32(0).data());
-    e.raw(39, Bytes().u32(0x12345).u32(BS_SOLID).u32(colorRef(Blue)).u32(0).data());
+    e.raw(EMR_CREATEBRUSHINDIRECT,
+          Bytes().u32(0x7FFFFFFF).u32(BS_SOLID).u32(colorRef(Red)).u32(0).data());
+    e.raw(EMR_CREATEBRUSHINDIRECT,
+          Bytes().u32(0x12345).u32(BS_SOLID).u32(colorRef(Blue)).u32(0).data());
     e.selectObject(0x7FFFFFFF);
     e.selectObject(NULL_PEN);
     e.rectangle(QRect(0, 0, 100, 100));

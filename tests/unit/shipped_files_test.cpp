@@ -8,6 +8,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -38,49 +39,83 @@ unsigned le32(const QByteArray& b, qsizetype at) {
     return le16(b, at) | (le16(b, at + 2) << 16);
 }
 
-TEST(ShippedAssets, BackgroundIsBaselineJpeg975x695ThreeComponentsNoSubsampling) {
-    const QByteArray jpeg = readAll(kRoot + "/assets/background.jpg");
-    ASSERT_GT(jpeg.size(), 4) << "assets/background.jpg is missing";
-    ASSERT_EQ(be16(jpeg, 0), 0xFFD8u);
-    // Walk the marker segments up to the frame header.
-    qsizetype at = 2;
-    while (at + 4 <= jpeg.size() && static_cast<unsigned char>(jpeg[at + 1]) != 0xC0) {
-        const unsigned marker = static_cast<unsigned char>(jpeg[at + 1]);
-        ASSERT_EQ(static_cast<unsigned char>(jpeg[at]), 0xFF);
-        ASSERT_FALSE(marker >= 0xC1 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                     marker != 0xCC)
-            << "frame type " << std::hex << marker << " is not baseline";
-        ASSERT_NE(marker, 0xDAu) << "scan before a baseline frame header";
-        at += 2 + be16(jpeg, at + 2);
+// The background, and the one of twice the resolution for dense displays.
+TEST(ShippedAssets, BackgroundsAreBaselineJpegsThreeComponentsNoSubsampling) {
+    struct Case {
+        const char* file;
+        unsigned width, height;
+    };
+    for (const Case& c :
+         {Case{"background.jpg", 975, 695}, Case{"background@2x.jpg", 1950, 1390}}) {
+        SCOPED_TRACE(c.file);
+        const QByteArray jpeg = readAll(kRoot + "/assets/" + c.file);
+        ASSERT_GT(jpeg.size(), 4) << "the file is missing";
+        ASSERT_EQ(be16(jpeg, 0), 0xFFD8u);
+        // Walk the marker segments up to the frame header.
+        qsizetype at = 2;
+        while (at + 4 <= jpeg.size() && static_cast<unsigned char>(jpeg[at + 1]) != 0xC0) {
+            const unsigned marker = static_cast<unsigned char>(jpeg[at + 1]);
+            ASSERT_EQ(static_cast<unsigned char>(jpeg[at]), 0xFF);
+            ASSERT_FALSE(marker >= 0xC1 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                         marker != 0xCC)
+                << "frame type " << std::hex << marker << " is not baseline";
+            ASSERT_NE(marker, 0xDAu) << "scan before a baseline frame header";
+            at += 2 + be16(jpeg, at + 2);
+        }
+        ASSERT_LE(at + 19, jpeg.size()) << "no baseline frame header";
+        EXPECT_EQ(static_cast<unsigned char>(jpeg[at + 4]), 8) << "bits per sample";
+        EXPECT_EQ(be16(jpeg, at + 5), c.height) << "height";
+        EXPECT_EQ(be16(jpeg, at + 7), c.width) << "width";
+        ASSERT_EQ(static_cast<unsigned char>(jpeg[at + 9]), 3) << "components";
+        for (int comp = 0; comp < 3; ++comp)
+            EXPECT_EQ(static_cast<unsigned char>(jpeg[at + 11 + 3 * comp]), 0x11)
+                << "sampling factors of component " << comp;
     }
-    ASSERT_LE(at + 19, jpeg.size()) << "no baseline frame header";
-    EXPECT_EQ(static_cast<unsigned char>(jpeg[at + 4]), 8) << "bits per sample";
-    EXPECT_EQ(be16(jpeg, at + 5), 695u) << "height";
-    EXPECT_EQ(be16(jpeg, at + 7), 975u) << "width";
-    ASSERT_EQ(static_cast<unsigned char>(jpeg[at + 9]), 3) << "components";
-    for (int c = 0; c < 3; ++c)
-        EXPECT_EQ(static_cast<unsigned char>(jpeg[at + 11 + 3 * c]), 0x11)
-            << "sampling factors of component " << c;
 }
 
-TEST(ShippedAssets, ProgramIconIsOne32x32ImageIn16Colours) {
+// Every size the icon is drawn in; up to 32 pixels the 16-colour pixel art
+// (the 32 x 32 one as the program always had it), above in true colour, the
+// largest as PNG.
+TEST(ShippedAssets, ProgramIconHoldsEverySizeThe32x32In16Colours) {
     const QByteArray ico = readAll(kRoot + "/assets/duovak.ico");
     ASSERT_GE(ico.size(), 6 + 16 + 40) << "assets/duovak.ico is missing or short";
     EXPECT_EQ(le16(ico, 0), 0u);
     EXPECT_EQ(le16(ico, 2), 1u) << "an icon, not a cursor";
-    ASSERT_EQ(le16(ico, 4), 1u) << "images";
-    EXPECT_EQ(static_cast<unsigned char>(ico[6]), 32);
-    EXPECT_EQ(static_cast<unsigned char>(ico[7]), 32);
-    EXPECT_EQ(static_cast<unsigned char>(ico[8]), 16) << "colour count";
-    EXPECT_EQ(le16(ico, 6 + 6), 4u) << "bits per pixel in the directory";
-    const unsigned offset = le32(ico, 6 + 12);
-    ASSERT_LE(offset + 40, static_cast<unsigned>(ico.size()));
-    EXPECT_EQ(le32(ico, offset), 40u) << "BITMAPINFOHEADER";
-    EXPECT_EQ(le16(ico, offset + 14), 4u) << "bits per pixel of the bitmap";
+    const int sizes[] = {16, 24, 32, 48, 64, 128, 256};
+    ASSERT_EQ(le16(ico, 4), std::size(sizes)) << "images";
+    ASSERT_GE(ico.size(), qsizetype(6 + 16 * std::size(sizes)));
+    for (size_t i = 0; i < std::size(sizes); ++i) {
+        const int size = sizes[i];
+        SCOPED_TRACE(size);
+        const qsizetype entry = 6 + 16 * qsizetype(i);
+        EXPECT_EQ(static_cast<unsigned char>(ico[entry]), size & 0xFF) << "width";
+        EXPECT_EQ(static_cast<unsigned char>(ico[entry + 1]), size & 0xFF) << "height";
+        const unsigned offset = le32(ico, entry + 12);
+        ASSERT_LE(offset + 40, static_cast<unsigned>(ico.size()));
+        if (size <= 32) {
+            EXPECT_EQ(static_cast<unsigned char>(ico[entry + 2]), 16) << "colour count";
+            EXPECT_EQ(le16(ico, entry + 6), 4u) << "bits per pixel in the directory";
+            EXPECT_EQ(le32(ico, offset), 40u) << "BITMAPINFOHEADER";
+            EXPECT_EQ(le16(ico, offset + 14), 4u) << "bits per pixel of the bitmap";
+        } else if (size < 256) {
+            EXPECT_EQ(le16(ico, entry + 6), 32u) << "bits per pixel in the directory";
+            EXPECT_EQ(le32(ico, offset), 40u) << "BITMAPINFOHEADER";
+        } else {
+            EXPECT_EQ(ico.mid(offset, 8), QByteArray("\x89PNG\r\n\x1a\n", 8)) << "a PNG";
+        }
+    }
 
+    // The program's own decoder reads it too (a picture file like any other).
     const std::unique_ptr<Picture> picture = findPictureFormat("ico")->decode(ico);
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->naturalSize(), QSize(32, 32));
+    EXPECT_FALSE(picture->naturalSize().isEmpty());
+
+    // Qt, which makes the window icon of it, finds every size.
+    const QIcon icon(kRoot + "/assets/duovak.ico");
+    std::set<int> found;
+    for (const QSize& available : icon.availableSizes())
+        found.insert(available.width());
+    EXPECT_EQ(found, std::set<int>(std::begin(sizes), std::end(sizes)));
 }
 
 // The names of examples/plaatjes.txt, which must end every line in CR LF.

@@ -60,5 +60,30 @@ TEST_F(BoardRoutines, HideFoundMarkersAfterAWonGame) {
     EXPECT_EQ(boardState(), (BoardState{{5}, {}, false, {25, 28}}));
 }
 
+// The window mirrors every part of the board into the control of its role,
+// at once, and the tick's count into the time label.
+TEST_F(BoardRoutines, TheWindowShowsWhatTheBoardHolds) {
+    for (int k = 1; k <= CellCount; ++k) {
+        SCOPED_TRACE(k);
+        cover(k).hide();
+        EXPECT_FALSE(form().cover(k).visible());
+        EXPECT_FALSE(form().Shape(k).visible());
+        marker(k).show();
+        EXPECT_TRUE(form().marker(k).visible());
+        EXPECT_TRUE(form().Shape(k + 34).visible());
+        EXPECT_EQ(boardState(), testing::boardState(board()));
+    }
+    overlay().show();
+    EXPECT_TRUE(form().Shape(69).visible());
+    board().CoverAll();
+    board().HideFoundMarkers();
+    overlay().hide();
+    EXPECT_EQ(boardState(), BoardState{});
+    board().StartClock();
+    EXPECT_EQ(form().label1().caption(), QString()) << "only the tick writes the label";
+    form().Timer1().tick();
+    EXPECT_EQ(form().label1().caption(), QStringLiteral("119"));
+}
+
 } // namespace
 } // namespace duovak::testing

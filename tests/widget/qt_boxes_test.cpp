@@ -21,14 +21,7 @@ namespace {
 // Real Qt boxes, inspected and closed from the opened hook.
 class RealBoxes : public ::testing::Test {
   protected:
-    void SetUp() override {
-        previousTitle_ = programTitle();
-        setProgramTitle(QStringLiteral("Duovak"));
-    }
-    void TearDown() override {
-        QtBoxes::setOpenedHook({});
-        setProgramTitle(previousTitle_);
-    }
+    void TearDown() override { QtBoxes::setOpenedHook({}); }
     // Runs `inspect` inside each box as it opens; a box left open is
     // closed after a while, as a failure, so no test can hang.
     void onOpen(std::function<void(QMessageBox&)> inspect) {
@@ -52,8 +45,7 @@ class RealBoxes : public ::testing::Test {
     }
     static QRect screenArea() { return QGuiApplication::primaryScreen()->availableGeometry(); }
 
-    QtBoxes boxes_;
-    QString previousTitle_;
+    QtBoxes boxes_{QStringLiteral("Duovak")};
 };
 
 TEST_F(RealBoxes, PlainMessageBox) {

@@ -50,7 +50,7 @@ TEST(StartUp, GreetingComesFirstAfterTheCreationHandler) {
             return; // a missing background asset
         greeted = true;
         EXPECT_EQ(box.text, texts::Greeting);
-        EXPECT_EQ(box.caption, programTitle());
+        EXPECT_EQ(box.caption, boxes.title()) << "a plain box, captioned with the title";
         // The window exists already, all its controls made, but is not shown.
         TForm1* form = nullptr;
         for (QWidget* widget : QApplication::topLevelWidgets())
@@ -98,7 +98,7 @@ TEST_F(StartAndExit, ExplanationFromTheMenu) {
     form().Timer1().setEnabled(true);
     const BoardState before = boardState();
     boxes_.thenMessage([&](const ShownBox& box) {
-        EXPECT_EQ(box.caption, programTitle());
+        EXPECT_EQ(box.caption, boxes_.title()) << "a plain box, captioned with the title";
         EXPECT_TRUE(box.text.contains("60 seconden"));
     });
     form().menuItem("Speluitleg1")->trigger();

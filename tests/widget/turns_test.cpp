@@ -1,4 +1,3 @@
-#include "controls/qt_boxes.h"
 #include "game/board.h"
 #include "pictures/raster_picture.h"
 #include "support/board_fixture.h"
@@ -98,7 +97,7 @@ TEST_F(Turns, PraiseShowsBothCellsUncoveredAndNoMarkerYet) {
     int boxesOpen = 0;
     boxes_.thenMessage([&](const ShownBox& box) {
         EXPECT_EQ(box.text, Praise);
-        EXPECT_EQ(box.caption, programTitle());
+        EXPECT_EQ(box.caption, boxes_.title()) << "a plain box, captioned with the title";
         whileOpen = boardState();
         boxesOpen = boxes_.open();
     });

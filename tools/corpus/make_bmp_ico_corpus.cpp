@@ -1,11 +1,9 @@
-// Writes the seed corpora of the bitmap and icon fuzz targets: one small
-// file per layout the decoders know. Usage: make_bmp_ico_corpus BMP_DIR ICO_DIR
+// Writes the seed corpora of the bitmap and icon fuzz targets
+// (fuzz/corpus/bmp, fuzz/corpus/ico): one small file per layout the decoders
+// know. Usage: make_bmp_ico_corpus [SOURCE_ROOT]
+#include "drawing/generator.h"
 #include "writers/bmp_writer.h"
 #include "writers/ico_writer.h"
-
-#include <QFile>
-#include <QGuiApplication>
-#include <cstdio>
 
 using namespace duovak::writers;
 
@@ -24,21 +22,9 @@ QImage pattern(QSize size, int colours, bool alpha) {
     return image;
 }
 
-bool save(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s BMP_DIR ICO_DIR\n", argv[0]);
-        return 2;
-    }
-    const QString bmpDir = QString::fromLocal8Bit(argv[1]);
-    const QString icoDir = QString::fromLocal8Bit(argv[2]);
+void generate(const QString& root) {
+    const QString bmpDir = root + "/fuzz/corpus/bmp";
+    const QString icoDir = root + "/fuzz/corpus/ico";
     struct Bmp {
         const char* name;
         int bits;
@@ -65,7 +51,6 @@ int main(int argc, char** argv) {
         {"core8", 8, BmpHeader::Core, BmpCompression::None},
         {"core24", 24, BmpHeader::Core, BmpCompression::None},
     };
-    bool ok = true;
     for (const Bmp& b : bmps) {
         BmpOptions options;
         options.bitsPerPixel = b.bits;
@@ -75,17 +60,25 @@ int main(int argc, char** argv) {
         options.rgb565 = b.rgb565;
         options.alphaMask = b.alphaMask;
         const QImage image = pattern(QSize(11, 6), b.bits == 1 ? 2 : 4, false);
-        ok &= save(bmpDir + "/" + b.name + ".bmp", writeBmp(image, options));
+        duovak::drawing::writeFile(bmpDir + "/" + b.name + ".bmp", writeBmp(image, options));
     }
     const QImage small = pattern(QSize(8, 8), 2, true);
     const QImage medium = pattern(QSize(16, 16), 4, true);
-    ok &= save(icoDir + "/pal1.ico", writeIco({{small, 1}}));
-    ok &= save(icoDir + "/pal4-32x32.ico", writeIco({{pattern(QSize(32, 32), 4, true), 4}}));
-    ok &= save(icoDir + "/pal8.ico", writeIco({{medium, 8}}));
-    ok &= save(icoDir + "/rgb24.ico", writeIco({{medium, 24}}));
-    ok &= save(icoDir + "/rgba32.ico", writeIco({{medium, 32}}));
-    ok &= save(icoDir + "/png.ico", writeIco({{medium, 32, true}}));
-    ok &= save(icoDir + "/several.ico",
-               writeIco({{small, 4}, {medium, 32}, {medium, 8}, {small, 32, true}}));
-    return ok ? 0 : 1;
+    duovak::drawing::writeFile(icoDir + "/pal1.ico", writeIco({{small, 1}}));
+    duovak::drawing::writeFile(icoDir + "/pal4-32x32.ico",
+                               writeIco({{pattern(QSize(32, 32), 4, true), 4}}));
+    duovak::drawing::writeFile(icoDir + "/pal8.ico", writeIco({{medium, 8}}));
+    duovak::drawing::writeFile(icoDir + "/rgb24.ico", writeIco({{medium, 24}}));
+    duovak::drawing::writeFile(icoDir + "/rgba32.ico", writeIco({{medium, 32}}));
+    duovak::drawing::writeFile(icoDir + "/png.ico", writeIco({{medium, 32, true}}));
+    duovak::drawing::writeFile(
+        icoDir + "/several.ico",
+        writeIco({{small, 4}, {medium, 32}, {medium, 8}, {small, 32, true}}));
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return duovak::drawing::runGenerator(argc, argv, "make_bmp_ico_corpus",
+                                         QStringLiteral(DUOVAK_SOURCE_ROOT), generate);
 }

@@ -1,31 +1,16 @@
-// Writes the seed corpus of the metafile fuzz target: small WMF and EMF
-// files with the records the player knows. Usage: make_metafile_corpus DIR
+// Writes the seed corpus of the metafile fuzz target (fuzz/corpus/metafile):
+// small WMF and EMF files with the records the player knows.
+// Usage: make_metafile_corpus [SOURCE_ROOT]
+#include "drawing/generator.h"
 #include "writers/metafile_writer.h"
-
-#include <QFile>
-#include <QGuiApplication>
-#include <cstdio>
 
 using namespace duovak::writers;
 using namespace duovak::writers::gdi;
 
 namespace {
 
-bool save(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-} // namespace
-
-int main(int argc, char** argv) {
-    QGuiApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_metafile_corpus DIR\n");
-        return 2;
-    }
-    const QString dir = QString::fromLocal8Bit(argv[1]);
-    bool ok = true;
+void generate(const QString& root) {
+    const QString dir = root + "/fuzz/corpus/metafile";
     QImage img(3, 2, QImage::Format_RGB32);
     img.fill(qRgb(10, 200, 30));
     img.setPixel(1, 1, qRgb(255, 0, 0));
@@ -45,7 +30,7 @@ int main(int argc, char** argv) {
         w.moveTo({0, 50});
         w.lineTo({100, 50});
         w.deleteObject(pen);
-        ok &= save(dir + "/emf_shapes.emf", w.finish());
+        duovak::drawing::writeFile(dir + "/emf_shapes.emf", w.finish());
     }
     {
         EmfWriter w(QRect(0, 0, 100, 100), QRect(0, 0, 3125, 3125));
@@ -65,7 +50,7 @@ int main(int argc, char** argv) {
         w.lineTo({5, 9});
         w.endPath();
         w.fillPath();
-        ok &= save(dir + "/emf_mapping.emf", w.finish());
+        duovak::drawing::writeFile(dir + "/emf_mapping.emf", w.finish());
     }
     {
         EmfWriter w(QRect(0, 0, 100, 100), QRect(0, 0, 3125, 3125));
@@ -76,14 +61,14 @@ int main(int argc, char** argv) {
         w.textOut({50, 50}, "Duovak", {10, 10, 10, 10, 10, 10});
         w.stretchDIBits(QRect(0, 60, 30, 30), img);
         w.comment("EMF+\x01\x40\x00\x00");
-        ok &= save(dir + "/emf_text_bitmap.emf", w.finish());
+        duovak::drawing::writeFile(dir + "/emf_text_bitmap.emf", w.finish());
     }
     {
         EmfWriter w(QRect(0, 0, 100, 100), QRect(0, 0, 3125, 3125));
         w.setMapMode(MM_LOMETRIC);
         w.selectObject(w.createBrush(BS_SOLID, qRgb(0, 0, 255)));
         w.rectangle(QRect(0, -200, 200, 100));
-        ok &= save(dir + "/emf_lometric.emf", w.finish());
+        duovak::drawing::writeFile(dir + "/emf_lometric.emf", w.finish());
     }
     {
         WmfWriter w(WmfWriter::Placeable{QRect(0, 0, 1440, 1440), 1440});
@@ -106,7 +91,7 @@ int main(int argc, char** argv) {
         w.setPolyFillMode(2);
         w.restoreDC(-1);
         w.deleteObject(pen);
-        ok &= save(dir + "/wmf_placeable.wmf", w.finish());
+        duovak::drawing::writeFile(dir + "/wmf_placeable.wmf", w.finish());
     }
     {
         WmfWriter w;
@@ -118,13 +103,19 @@ int main(int argc, char** argv) {
         w.textOut({10, 10}, "Hallo");
         w.extTextOut({10, 50}, "wereld", {12, 12, 12, 12, 12, 12});
         w.stretchDIB(QRect(150, 10, 40, 40), img);
-        ok &= save(dir + "/wmf_standard_text.wmf", w.finish());
+        duovak::drawing::writeFile(dir + "/wmf_standard_text.wmf", w.finish());
     }
     {
         WmfWriter w;
         w.selectObject(w.createBrush(BS_SOLID, qRgb(0, 0, 0)));
         w.rectangle(QRect(3, 4, 20, 10));
-        ok &= save(dir + "/wmf_no_window.wmf", w.finish());
+        duovak::drawing::writeFile(dir + "/wmf_no_window.wmf", w.finish());
     }
-    return ok ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return duovak::drawing::runGenerator(argc, argv, "make_metafile_corpus",
+                                         QStringLiteral(DUOVAK_SOURCE_ROOT), generate);
 }

@@ -71,6 +71,11 @@ Bytes& rectl(Bytes& b, QRect r) {
     return b.i32(r.left()).i32(r.top()).i32(r.left() + r.width()).i32(r.top() + r.height());
 }
 
+// A WMF rectangle: its parameters come in reverse, bottom right first.
+Bytes& reversedBox(Bytes& b, QRect r) {
+    return b.i16(r.top() + r.height()).i16(r.left() + r.width()).i16(r.top()).i16(r.left());
+}
+
 QByteArray utf16(const QString& s) {
     Bytes b;
     for (QChar c : s)
@@ -428,12 +433,8 @@ void WmfWriter::setPolyFillMode(int mode) {
 }
 
 void WmfWriter::boxRecord(unsigned function, QRect r) {
-    raw(function, Bytes()
-                      .i16(r.top() + r.height())
-                      .i16(r.left() + r.width())
-                      .i16(r.top())
-                      .i16(r.left())
-                      .data());
+    Bytes b;
+    raw(function, reversedBox(b, r).data());
 }
 void WmfWriter::rectangle(QRect r) {
     boxRecord(gdi::META_RECTANGLE, r);
@@ -442,26 +443,14 @@ void WmfWriter::ellipse(QRect r) {
     boxRecord(gdi::META_ELLIPSE, r);
 }
 void WmfWriter::roundRect(QRect r, QSize corner) {
-    raw(gdi::META_ROUNDRECT, Bytes()
-                                 .i16(corner.height())
-                                 .i16(corner.width())
-                                 .i16(r.top() + r.height())
-                                 .i16(r.left() + r.width())
-                                 .i16(r.top())
-                                 .i16(r.left())
-                                 .data());
+    Bytes b;
+    b.i16(corner.height()).i16(corner.width());
+    raw(gdi::META_ROUNDRECT, reversedBox(b, r).data());
 }
 void WmfWriter::arcRecord(unsigned function, QRect box, QPoint start, QPoint end) {
-    raw(function, Bytes()
-                      .i16(end.y())
-                      .i16(end.x())
-                      .i16(start.y())
-                      .i16(start.x())
-                      .i16(box.top() + box.height())
-                      .i16(box.left() + box.width())
-                      .i16(box.top())
-                      .i16(box.left())
-                      .data());
+    Bytes b;
+    b.i16(end.y()).i16(end.x()).i16(start.y()).i16(start.x());
+    raw(function, reversedBox(b, box).data());
 }
 void WmfWriter::arc(QRect box, QPoint start, QPoint end) {
     arcRecord(gdi::META_ARC, box, start, end);

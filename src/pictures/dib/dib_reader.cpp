@@ -101,7 +101,6 @@ DibHeader readDibHeader(ByteReader& reader) {
     DibFields f = readDibFields(
         reader, [](quint32 size) { return size == 12 || windowsSize(size) || os2Size(size); });
     const bool os2 = os2Size(f.headerSize);
-    DibHeader header;
     if (!f.core && f.width <= 0)
         throw DibInvalid{};
     if (os2) {
@@ -111,12 +110,7 @@ DibHeader readDibHeader(ByteReader& reader) {
             throw DibInvalid{};
         f.masks = {};
     }
-    header.headerSize = f.headerSize;
-    header.core = f.core;
-    header.bitsPerPixel = f.bitsPerPixel;
-    header.compression = f.compression;
-    header.imageSize = f.imageSize;
-    header.masks = f.masks;
+    DibHeader header(f);
 
     qint64 height = f.height;
     if (height < 0) {

@@ -39,6 +39,12 @@ struct DibFields {
 struct DibHeader {
     enum Compression : quint32 { Rgb = 0, Rle8 = 1, Rle4 = 2, Bitfields = 3, AlphaBitfields = 6 };
 
+    DibHeader() = default;
+    // The fields that need no judging; the size and rows are the caller's.
+    explicit DibHeader(const DibFields& f)
+        : headerSize(f.headerSize), core(f.core), bitsPerPixel(f.bitsPerPixel),
+          compression(f.compression), imageSize(f.imageSize), masks(f.masks) {}
+
     quint32 headerSize = 0;
     bool core = false; // OS/2 1.x: 3-byte palette entries
     int width = 0;

@@ -17,6 +17,7 @@ constexpr qint64 EntryBytes = 16;
 // Icons are at most 256 pixels a side; this leaves room for odd ones and
 // bounds what a header can make us allocate.
 constexpr int MaxIconSide = 1024;
+constexpr qint64 MaxDeflateRatio = 1032;
 constexpr uchar PngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 struct Entry {
@@ -66,6 +67,13 @@ IconCandidate describe(const Entry& entry) {
 }
 
 QImage decodePng(const Entry& entry) {
+    // Deflate packs at most 1032 bytes into one, so a stream shorter than
+    // that share of its pixels cannot hold them: refused before the reader
+    // allocates what the header claims.
+    const QSize size = entry.candidate.size;
+    if (entry.size * MaxDeflateRatio <
+        qint64(size.width()) * size.height() * entry.candidate.bitsPerPixel / 8)
+        throw DibInvalid{};
     // Qt's PNG reader sits on libpng; the size was checked above, and the
     // allocation limit backs that up.
     QByteArray copy =

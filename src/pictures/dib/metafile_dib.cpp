@@ -43,9 +43,7 @@ QImage decodeDib(const ByteReader& info, const ByteReader& bits, bool paletteInd
     } catch (const DibInvalid&) {
         throw BadRecord{};
     }
-    DibHeader header;
-    header.headerSize = fields.headerSize;
-    header.core = fields.core;
+    DibHeader header(fields);
     header.topDown = fields.height < 0;
     const std::int64_t width = fields.width;
     const std::int64_t height = header.topDown ? -fields.height : fields.height;
@@ -57,11 +55,9 @@ QImage decodeDib(const ByteReader& info, const ByteReader& bits, bool paletteInd
     header.width = int(width);
     header.height = int(height);
     // BI_RGB and BI_BITFIELDS; the run-length kinds are not drawn.
-    header.compression = fields.compression;
     if (header.compression != DibHeader::Rgb && header.compression != DibHeader::Bitfields)
         return {};
-    const int bitCount = fields.bitsPerPixel;
-    header.bitsPerPixel = bitCount;
+    const int bitCount = header.bitsPerPixel;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
         bitCount != 32)
         throw BadRecord{};

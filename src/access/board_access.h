@@ -1,0 +1,67 @@
+#pragma once
+
+#include "access/board_reading.h"
+
+#include <QAccessible>
+#include <QObject>
+#include <functional>
+#include <vector>
+
+namespace duovak {
+
+class BoardSurface;
+
+// Makes the board readable by a screen reader: puts an accessibility
+// interface on the surface (34 cells and the clock as its children) and sends
+// an accessibility event whenever what a reader was told changes, comparing
+// the board with what it last saw. Lives as a child of the surface.
+class BoardAccess : public QObject {
+    Q_OBJECT
+  public:
+    BoardAccess(BoardSurface& surface, const BoardReading& reading);
+    ~BoardAccess() override;
+
+    const BoardReading& reading() const { return reading_; }
+    // The access of a surface, if it has one.
+    static BoardAccess* of(const QObject* surface);
+
+    // Looks at the board again and reports what changed.
+    void refresh();
+    // The clock was switched on or off: a game started or ended.
+    void clockSwitched();
+
+    // What the clock object says about the game (its description).
+    QString clockNews() const { return clockNews_; }
+
+    // The events go to Qt's accessibility, and from there to the platform's
+    // reader bridge, while one is active; a sink set here takes them instead
+    // (a test that listens).
+    using EventSink = std::function<void(QAccessibleEvent& event)>;
+    void setEventSink(EventSink sink) { sink_ = std::move(sink); }
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    // What a reader was last told of a cell.
+    struct Cell {
+        CellState state = CellState::Closed;
+        QString text;
+    };
+    Cell cellNow(int k) const;
+    void sendRingFocus();
+    bool listening() const;
+    void send(QAccessibleEvent& event) const;
+    void send(QAccessibleInterface* iface, QAccessible::Event type) const;
+
+    BoardSurface& surface_;
+    const BoardReading& reading_;
+    std::vector<Cell> cells_;
+    bool turnOver_ = false;
+    QString clockText_;
+    bool running_ = false;
+    QString clockNews_;
+    EventSink sink_;
+};
+
+} // namespace duovak

@@ -1,0 +1,90 @@
+#include "app/form_access.h"
+
+#include "access/board_access.h"
+#include "app/form1.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QScrollArea>
+
+namespace duovak {
+
+FormAccess::FormAccess(TForm1& form) : form_(form) {
+    std::vector<QRect> cells;
+    for (int k = 1; k <= CellCount; ++k)
+        cells.push_back(cellRect(k));
+    BoardSurface& surface = form_.surface();
+    surface.setKeyCells(std::move(cells), 7);
+    // The board is the one place that takes keys; the scroll area would
+    // only take the arrows away from it.
+    form_.scrollArea().setFocusPolicy(Qt::NoFocus);
+    surface.setFocus();
+    // The window has no caption; a reader names it as the desktop does, by
+    // the program title that start-up made the application's name.
+    form_.setAccessibleName(QCoreApplication::applicationName());
+
+    // Pictures change in the controls alone; the rest comes from the board.
+    access_ = new BoardAccess(surface, *this);
+    form_.board().addObserver(*this);
+}
+
+FormAccess::~FormAccess() {
+    form_.board().removeObserver(*this);
+    delete access_.data();
+}
+
+void FormAccess::cellStateChanged(int, CellState) {
+    if (access_)
+        access_->refresh();
+}
+
+void FormAccess::partChanged(const BoardPart& part) {
+    if (access_ && part.kind() == BoardPart::Kind::Overlay)
+        access_->refresh();
+}
+
+void FormAccess::secondsShown(std::int32_t) {
+    if (access_)
+        access_->refresh();
+}
+
+void FormAccess::clockRunningChanged(bool) {
+    if (access_)
+        access_->clockSwitched();
+}
+
+int FormAccess::cellCount() const {
+    return CellCount;
+}
+
+QRect FormAccess::cellRect(int k) const {
+    return duovak::cellRect(k);
+}
+
+CellState FormAccess::cellState(int k) const {
+    return form_.board().cellState(k);
+}
+
+QString FormAccess::pictureName(int k) const {
+    const QString name = QFile::decodeName(form_.picture(k).fileName());
+    return name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool FormAccess::turnOver() const {
+    return form_.board().overlay().visible();
+}
+
+QString FormAccess::clockText() const {
+    const auto seconds = form_.board().secondsShown();
+    return seconds ? QString::number(*seconds) : QString();
+}
+
+QRect FormAccess::clockRect() const {
+    return form_.Label2().rect().united(form_.label1().rect());
+}
+
+bool FormAccess::clockRunning() const {
+    return form_.board().clockRunning();
+}
+
+} // namespace duovak

@@ -1,0 +1,214 @@
+// The board as a screen reader sees it through Qt's accessibility
+// interfaces: the named window, the 34 cells and the clock, their states as
+// the play goes, and the events that tell a reader of each change.
+#include "access_fixture.h"
+
+#include "writers/bmp_writer.h"
+
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace duovak::testing {
+namespace {
+
+class Reader : public AccessFixture {
+  protected:
+    // Loads a small bitmap written as `name` into cell k, as a game start does.
+    void loadInto(int k, const QString& name) {
+        QImage image(20, 20, QImage::Format_RGB32);
+        image.fill(Qt::blue);
+        const QString path = dir_.filePath(name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(writers::writeBmp(image));
+        file.close();
+        LoadPictureFile(form().picture(k), QFile::encodeName(path));
+    }
+    QTemporaryDir dir_;
+};
+
+// Depth first through the interfaces' children, as a reader walks them.
+QAccessibleInterface* findNamed(QAccessibleInterface* node, const QString& name, int depth = 0) {
+    if (!node || depth > 10)
+        return nullptr;
+    if (node->text(QAccessible::Name) == name)
+        return node;
+    for (int i = 0; i < node->childCount(); ++i)
+        if (QAccessibleInterface* found = findNamed(node->child(i), name, depth + 1))
+            return found;
+    return nullptr;
+}
+
+TEST_F(Reader, TheWindowTheBoardItsCellsAndTheClock) {
+    ASSERT_NE(window(), nullptr);
+    EXPECT_EQ(window()->text(QAccessible::Name), "duovak");
+    // A reader reaches the board from the window.
+    QAccessibleInterface* found = findNamed(window(), QStringLiteral("Speelveld"));
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found, boardAccessible());
+    ASSERT_EQ(boardAccessible()->childCount(), 35);
+
+    for (int k = 1; k <= 34; ++k) {
+        SCOPED_TRACE(k);
+        QAccessibleInterface* c = cell(k);
+        ASSERT_NE(c, nullptr);
+        const QString name = QStringLiteral("Vak %1, rij %2 kolom %3")
+                                 .arg(k)
+                                 .arg((k - 1) / 7 + 1)
+                                 .arg((k - 1) % 7 + 1);
+        EXPECT_EQ(c->text(QAccessible::Name), name);
+        EXPECT_EQ(c->text(QAccessible::Description), "dicht");
+        EXPECT_EQ(c->role(), QAccessible::Button);
+        EXPECT_EQ(c->parent(), boardAccessible());
+        EXPECT_EQ(boardAccessible()->indexOfChild(c), k - 1);
+        // Asked twice, the same object: a reader's references stay good.
+        EXPECT_EQ(cell(k), c);
+        const QRect rect = cellRect(k);
+        EXPECT_EQ(c->rect(), QRect(form().surface().mapToGlobal(rect.topLeft()), rect.size()));
+        EXPECT_EQ(boardAccessible()->childAt(c->rect().center().x(), c->rect().center().y()), c);
+    }
+    EXPECT_EQ(cell(9)->text(QAccessible::Name), "Vak 9, rij 2 kolom 2");
+    EXPECT_EQ(cell(34)->text(QAccessible::Name), "Vak 34, rij 5 kolom 6");
+
+    ASSERT_NE(clock(), nullptr);
+    EXPECT_EQ(clock()->text(QAccessible::Name), "Resterende tijd");
+    EXPECT_EQ(clock()->role(), QAccessible::StaticText);
+    ASSERT_NE(clock()->textInterface(), nullptr);
+    EXPECT_EQ(clock()->textInterface()->text(0, -1), "");
+    EXPECT_EQ(boardAccessible()->child(35), nullptr);
+}
+
+TEST_F(Reader, CellStatesBeforeAndAfterPresses) {
+    loadInto(1, "kat.bmp");
+    loadInto(4, "kat.bmp");
+    pressCell(1);
+    EXPECT_EQ(stateOf(1), "open, plaatje kat.bmp");
+    EXPECT_TRUE(cell(1)->state().pressed);
+    EXPECT_FALSE(cell(1)->state().checked);
+    EXPECT_EQ(boardAccessible()->text(QAccessible::Description), "");
+    // A cell without a picture is open all the same.
+    pressCell(2);
+    EXPECT_EQ(stateOf(2), "open, geen plaatje");
+    EXPECT_EQ(boardAccessible()->text(QAccessible::Description),
+              "De beurt is om: druk nog een keer om de vakken om te draaien");
+    // The press that ends the turn closes both.
+    pressCell(20);
+    for (int k : {1, 2, 20})
+        EXPECT_EQ(stateOf(k), "dicht") << k;
+    EXPECT_EQ(boardAccessible()->text(QAccessible::Description), "");
+
+    pressCell(1);
+    boxes_.thenMessage([&](const ShownBox&) {
+        // While the praise is open both pictures show.
+        EXPECT_EQ(stateOf(1), "open, plaatje kat.bmp");
+        EXPECT_EQ(stateOf(4), "open, plaatje kat.bmp");
+    });
+    pressCell(4);
+    for (int k : {1, 4}) {
+        EXPECT_EQ(stateOf(k), "gevonden") << k;
+        EXPECT_TRUE(cell(k)->state().checked) << k;
+        EXPECT_FALSE(cell(k)->state().pressed) << k;
+    }
+    EXPECT_EQ(stateOf(2), "dicht");
+    // A game start hides the markers: the cells are closed again.
+    resetBoardAsStart();
+    EXPECT_EQ(stateOf(1), "dicht");
+    EXPECT_FALSE(cell(1)->state().checked);
+}
+
+TEST_F(Reader, EveryChangeIsTold) {
+    loadInto(1, "zon.bmp");
+    heard().clear();
+    // A picture loaded under a cover changes nothing a reader hears.
+    loadInto(2, "boom.bmp");
+    pressCell(1);
+    const auto described = heardAbout("Vak 1, rij 1 kolom 1", QAccessible::DescriptionChanged);
+    ASSERT_EQ(described.size(), 1u);
+    EXPECT_EQ(described[0].description, "open, plaatje zon.bmp");
+    const auto states = heardAbout("Vak 1, rij 1 kolom 1", QAccessible::StateChanged);
+    ASSERT_EQ(states.size(), 1u);
+    EXPECT_TRUE(states[0].changed.pressed);
+    // Nothing about cells that did not change.
+    EXPECT_TRUE(heardAbout("Vak 2, rij 1 kolom 2", QAccessible::DescriptionChanged).empty());
+
+    boxes_.thenMessage();
+    pressCell(4);
+    for (const char* name : {"Vak 1, rij 1 kolom 1", "Vak 4, rij 1 kolom 4"}) {
+        SCOPED_TRACE(name);
+        const auto found = heardAbout(name, QAccessible::DescriptionChanged);
+        ASSERT_FALSE(found.empty());
+        EXPECT_EQ(found.back().description, "gevonden");
+        const auto checked = heardAbout(name, QAccessible::StateChanged);
+        ASSERT_FALSE(checked.empty());
+        EXPECT_TRUE(checked.back().changed.checked);
+    }
+    // The overlay came up: the board's description tells the turn is over.
+    const auto turn = heardAbout("Speelveld", QAccessible::DescriptionChanged);
+    ASSERT_EQ(turn.size(), 1u);
+    EXPECT_NE(turn[0].description, "");
+}
+
+TEST_F(Reader, TheClockReadsTheSecondsAndTellsStartAndEnd) {
+    form().Timer1().setInterval(3600 * 1000); // no real tick in the test's time
+    board().StartClock();
+    auto news = heardAbout("Resterende tijd", QAccessible::DescriptionChanged);
+    ASSERT_EQ(news.size(), 1u);
+    EXPECT_EQ(news[0].description, "Het spel is begonnen, de tijd loopt");
+    EXPECT_EQ(heardAbout("Resterende tijd", QAccessible::Alert).size(), 1u);
+
+    form().Timer1().tick();
+    EXPECT_EQ(clock()->textInterface()->text(0, -1), "119");
+    EXPECT_EQ(clock()->textInterface()->characterCount(), 3);
+    EXPECT_EQ(clock()->textInterface()->text(1, 3), "19");
+    const auto updates = heardAbout("Resterende tijd", QAccessible::TextUpdated);
+    ASSERT_EQ(updates.size(), 1u);
+    EXPECT_EQ(updates[0].text, "119");
+
+    // The last second: the clock stops, and says so before the box.
+    board().TimeLeft = 1;
+    boxes_.thenMessage([&](const ShownBox& box) {
+        EXPECT_EQ(box.text, "Helaas, de tijd is om");
+        EXPECT_EQ(clock()->text(QAccessible::Description),
+                  "Het spel is afgelopen, resterende tijd 0 seconden");
+    });
+    form().Timer1().tick();
+    EXPECT_EQ(clock()->textInterface()->text(0, -1), "0");
+    news = heardAbout("Resterende tijd", QAccessible::DescriptionChanged);
+    ASSERT_EQ(news.size(), 2u);
+    EXPECT_EQ(heardAbout("Resterende tijd", QAccessible::Alert).size(), 2u);
+}
+
+TEST_F(Reader, FocusFollowsTheRing) {
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    // The board has the keyboard focus once the window is active.
+    EXPECT_TRUE(form().surface().hasFocus());
+    EXPECT_EQ(boardAccessible()->focusChild(), cell(1));
+    heard().clear();
+    QTest::keyClick(&form().surface(), Qt::Key_Right);
+    EXPECT_EQ(boardAccessible()->focusChild(), cell(2));
+    EXPECT_TRUE(cell(2)->state().focused);
+    EXPECT_FALSE(cell(1)->state().focused);
+    EXPECT_EQ(heardAbout("Vak 2, rij 1 kolom 2", QAccessible::Focus).size(), 1u);
+    QTest::keyClick(&form().surface(), Qt::Key_End);
+    EXPECT_EQ(boardAccessible()->focusChild(), cell(34));
+    EXPECT_EQ(heardAbout("Vak 34, rij 5 kolom 6", QAccessible::Focus).size(), 1u);
+}
+
+TEST_F(Reader, PressActionPressesTheCell) {
+    QAccessibleActionInterface* action = cell(9)->actionInterface();
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(action->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    action->doAction(QAccessibleActionInterface::pressAction());
+    // The press runs from the event loop, not inside the reader's call.
+    EXPECT_TRUE(cover(9).visible());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(cover(9).visible());
+    EXPECT_EQ(stateOf(9), "open, geen plaatje");
+    EXPECT_EQ(form().surface().ringCell(), 9);
+}
+
+} // namespace
+} // namespace duovak::testing

@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# The game played by keyboard alone and read as a screen reader reads it
+# (AT-SPI): the named window, the 34 named cells and the clock; the listed
+# start from the menu's access keys; a missed turn and a found pair with the
+# arrows, Space and Enter; the cells' states and the events on the way.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/listed_game.sh"
+source "$(dirname "$0")/atspi.sh"
+
+start_xvfb 1280x1024x24
+start_wm
+start_atspi
+start_duovak "$SAMPLES"
+expect_box 1 "duovak" "$GREETING" >/dev/null
+press_key Return
+wait_closed 1
+WIN=$(board_window)
+sleep 0.5
+
+# Before a game: every cell named by its place and closed, the clock empty.
+dump=$(board_dump)
+grep -qx 'window|duovak' <<<"$dump" || fail "the window is not named duovak: $(head -1 <<<"$dump")"
+grep -qx 'board|Speelveld||35' <<<"$dump" || fail "the board: $(grep '^board' <<<"$dump")"
+[[ $(grep -c '^cell|' <<<"$dump") -eq 34 ]] || fail "not 34 cells: $dump"
+for k in 1 7 8 29 34; do
+    row=$(((k - 1) / 7 + 1))
+    column=$(((k - 1) % 7 + 1))
+    grep -q "^cell|$k|Vak $k, rij $row kolom $column|dicht|" <<<"$dump" ||
+        fail "cell $k reads '$(grep "^cell|$k|" <<<"$dump")'"
+done
+[[ $(grep -c '^cell|[0-9]*|[^|]*|dicht|' <<<"$dump") -eq 34 ]] || fail "a cell is not closed: $dump"
+grep -qx 'clock|Resterende tijd||' <<<"$dump" || fail "the clock: $(grep '^clock' <<<"$dump")"
+
+events="$E2E_WORK/events.txt"
+watch_events "$events"
+
+# The listed start by its access keys; the clock starts and is told.
+listed_start "$WIN"
+expect_dump clock '^clock\|Resterende tijd\|1[01][0-9]\|Het spel is begonnen'
+
+# A miss: cell 1 (the ring starts there), then cell 2; Enter ends the turn.
+expect_cell 1 dicht focused
+press_key space
+expect_cell 1 "open, plaatje ZON.JPG" pressed
+press_key Right
+expect_cell 2 dicht focused
+press_key space
+expect_cell 2 "open, plaatje huis.bmp" 'focused,pressed'
+expect_dump board '^board\|Speelveld\|De beurt is om'
+[[ $(box_count) -eq 1 ]] || fail "a miss showed a box: $(wait_box 2)"
+press_key Return
+expect_cell 1 dicht
+expect_cell 2 dicht
+expect_dump board '^board\|Speelveld\|\|35$'
+
+# A pair: cells 1 and 4, reached with Home and the arrows.
+press_key Home
+press_key space
+expect_cell 1 "open, plaatje ZON.JPG"
+for _ in 1 2 3; do press_key Right; done
+press_key space
+expect_box 2 "duovak" "$PRAISE" 10 >/dev/null
+press_key Return
+wait_closed 2
+expect_cell 1 gevonden
+expect_cell 4 gevonden 'focused,checked'
+expect_dump board '^board\|Speelveld\|De beurt is om'
+press_key space
+expect_dump board '^board\|Speelveld\|\|35$'
+# A found cell takes a press without effect.
+press_key Home
+press_key space
+sleep 0.5
+expect_cell 1 gevonden
+expect_dump board '^board\|Speelveld\|\|35$'
+[[ $(box_count) -eq 2 ]] || fail "a press on a found cell showed a box: $(wait_box 3)"
+
+# What a listening reader was told on the way.
+for want in 'object:property-change:accessible-description|Resterende tijd|Het spel is begonnen' \
+    'object:property-change:accessible-description|Vak 1, rij 1 kolom 1|open, plaatje ZON.JPG' \
+    'object:property-change:accessible-description|Vak 4, rij 1 kolom 4|gevonden' \
+    'object:state-changed:focused|Vak 2, rij 1 kolom 2|' \
+    'object:state-changed:checked|Vak 4, rij 1 kolom 4|'; do
+    grep -qF "$want" "$events" || fail "no event '$want'; seen: $(sort -u "$events" | head -40)"
+done
+
+# The menu keys still work with the board in focus: Exit, Yes.
+xdotool key --clearmodifiers alt+e
+expect_box 3 "Confirm" "Weet je zeker dat je wilt stoppen?"
+press_key Return
+wait_exit 10
+echo "keyboard and screen reader end-to-end: passed"
