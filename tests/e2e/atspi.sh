@@ -58,29 +58,33 @@ board_dump() { /usr/bin/python3 "$ATSPI_BOARD" dump; }
 # The line of cell $1: "cell|k|name|state|flags".
 cell_line() { board_dump | awk -F'|' -v k="$1" '$1 == "cell" && $2 == k'; }
 
+# How long the waits below wait, in seconds: the sanitizer build on a busy
+# machine is slow to start a game.
+ATSPI_WAIT=${ATSPI_WAIT:-20}
+
 # Waits until cell $1 reads state $2 and, if given, its flags match the
 # pattern $3; fails with what it read instead.
 expect_cell() {
-    local line=""
-    for _ in $(seq 50); do
+    local line="" until=$((SECONDS + ATSPI_WAIT))
+    while :; do
         line=$(cell_line "$1")
         [[ "$(cut -d'|' -f4 <<<"$line")" == "$2" && "$(cut -d'|' -f5 <<<"$line")" =~ ${3:-} ]] &&
             return 0
+        [[ $SECONDS -lt $until ]] || fail "cell $1: expected '$2' (flags '${3:-}'), read '$line'"
         sleep 0.1
     done
-    fail "cell $1: expected '$2' (flags '${3:-}'), read '$line'"
 }
 
 # Waits until the one line of type $1 (board, clock, window) in the dump
 # matches the pattern $2.
 expect_dump() {
-    local line=""
-    for _ in $(seq 50); do
+    local line="" until=$((SECONDS + ATSPI_WAIT))
+    while :; do
         line=$(board_dump | grep "^$1|" || true)
         [[ "$line" =~ $2 ]] && return 0
+        [[ $SECONDS -lt $until ]] || fail "expected a $1 line like '$2', read '$line'"
         sleep 0.1
     done
-    fail "expected a $1 line like '$2', read '$line'"
 }
 
 # Records the board's accessibility events in $1 until the test ends.

@@ -84,9 +84,17 @@ for want in 'object:property-change:accessible-description|Resterende tijd|Het s
     grep -qF "$want" "$events" || fail "no event '$want'; seen: $(sort -u "$events" | head -40)"
 done
 
-# The menu keys still work with the board in focus: Exit, Yes.
+# The menu keys still work with the board in focus: Exit, answered No.
 xdotool key --clearmodifiers alt+e
 expect_box 3 "Confirm" "Weet je zeker dat je wilt stoppen?"
-press_key Return
+press_key Escape
+wait_closed 3
+grep -q "^DUOVAK-BOX closed caption=\[Confirm\] button=\[&No\]" "$E2E_LOG" ||
+    fail "the exit question was not answered No"
+# Closed by the window manager, with no key on its way: Qt's accessibility
+# bridge holds each key until the registry has seen it, and a key still held
+# when the program ends is never freed.
+sleep 0.5
+wmctrl -i -c "$WIN"
 wait_exit 10
 echo "keyboard and screen reader end-to-end: passed"
