@@ -1,9 +1,11 @@
-// Any bytes through the JPEG path: the header as loading reads it, then the
-// decode straight to a small size, synchronously.
+// Any bytes through the JPEG path as the program takes them: the header as
+// loading reads it, then the decode a board cell asks for (its fitted size,
+// the program's scan and memory limits), synchronously. Run with a timeout
+// of a second per input: no file may cost more.
 #include "core/error.h"
+#include "pictures/fitting.h"
 #include "pictures/jpeg/jpeg_decoder.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -16,9 +18,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const duovak::Error&) {
         return 0;
     }
-    const QSize natural = header.oriented();
-    const QSize target(std::min(natural.width(), 24), std::min(natural.height(), 24));
-    // Progressive files hold all coefficients; keep that within the fuzzer's limit.
-    duovak::decodeJpegSampled(bytes, target, nullptr, size_t(256) << 20);
+    // A cell of the board: 97 x 97, the picture fitted into it.
+    const QSize cell = duovak::fitPicture(header.oriented(), QSize(97, 97));
+    duovak::decodeJpegSampled(bytes, cell);
     return 0;
 }

@@ -12,7 +12,7 @@
 #include "controls/dispatch.h"
 #include "controls/fonts.h"
 #include "core/error.h"
-#include "pictures/draw_reports.h"
+#include "pictures/load_picture_file.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -41,14 +41,14 @@ QRect cellRect(int k) {
 TForm1::TForm1(Boxes& boxes, std::unique_ptr<Timer> timer1)
     : boxes_(boxes), timer1_(timer1 ? std::move(timer1)
                                     : std::make_unique<Timer>(QStringLiteral("Timer1"), dispatch_)),
-      board_(boxes, *this) {
+      board_(boxes, *this), drawReports_([this](const std::string& message) {
+          dispatch_([&] { throw Error(message); });
+      }) {
     installBoardAccessibility();
     setWindowTitle(QString());
     createControls();
     createMenu();
     board_.addObserver(*this);
-    // The pictures' drawing errors come to the window's error box.
-    reportDrawErrorsThroughDispatch(dispatch_);
 
     scrollArea_ = new QScrollArea(this);
     scrollArea_->setFrameShape(QFrame::NoFrame);
@@ -71,7 +71,6 @@ TForm1::TForm1(Boxes& boxes, std::unique_ptr<Timer> timer1)
 }
 
 TForm1::~TForm1() {
-    setDrawErrorSink({});
     board_.removeObserver(*this);
 }
 
@@ -237,9 +236,10 @@ void TForm1::setTimerEnabled(bool enabled) {
     timer1_->setEnabled(enabled);
 }
 
-std::unique_ptr<PictureLoads> TForm1::beginLoads(Run run) {
+std::unique_ptr<PictureLoads> TForm1::beginLoads(Run) {
     return std::make_unique<CellLoads>(
-        [this](int cell) -> PictureControl& { return picture(cell); }, run);
+        [this](int cell) -> PictureControl& { return picture(cell); },
+        PictureWorkers{&decodeQueue_, &drawReports_});
 }
 
 std::optional<QString> TForm1::choose(int pair) {

@@ -15,6 +15,8 @@
 #include "game/starts/chosen_start.h"
 #include "game/starts/listed_start.h"
 #include "game/starts/picture_chooser.h"
+#include "pictures/loading/decode_queue.h"
+#include "pictures/loading/draw_reports.h"
 
 #include <QMainWindow>
 #include <array>
@@ -71,6 +73,8 @@ class TForm1 : public QMainWindow,
     LabelControl& Label3() { return *label3_; }
     LabelControl& Label4() { return *label4_; }
     Timer& Timer1() { return *timer1_; }
+    // The workers that the game's pictures decode on.
+    DecodeQueue& decodeQueue() { return decodeQueue_; }
 
     const ControlList& controls() const { return controls_; }
     BoardSurface& surface() { return *surface_; }
@@ -117,6 +121,10 @@ class TForm1 : public QMainWindow,
     Dispatch dispatch_{boxes_};
     std::unique_ptr<Timer> timer1_;
     Board board_;
+    // Made before the controls, so they outlive every picture: where the
+    // pictures' drawing errors go, and the workers that decode them.
+    DrawReports drawReports_;
+    DecodeQueue decodeQueue_;
     ControlList controls_;
     PictureControl* background_ = nullptr;
     std::array<PictureControl*, CellCount + 1> pictures_{};

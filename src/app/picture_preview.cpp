@@ -1,7 +1,6 @@
 #include "app/picture_preview.h"
 
 #include "controls/picture_control.h"
-#include "pictures/draw_reports.h"
 #include "pictures/fitting.h"
 #include "pictures/load_picture_file.h"
 
@@ -57,7 +56,6 @@ void PictureView::paintEvent(QPaintEvent* event) {
     }
     painter.setClipRect(contentsRect());
     try {
-        const SilentReports silent;
         picture->draw(painter, pictureRect());
     } catch (const std::exception&) {
         // A preview that cannot draw stays blank; the game never sees it.
@@ -73,6 +71,8 @@ PicturePreview::PicturePreview(QWidget* parent)
     : QWidget(parent), control_(QStringLiteral("PreviewImage"), QRect(0, 0, 1, 1),
                                 PictureControl::Placement::Natural) {
     setObjectName(QStringLiteral("PicturePreview"));
+    // A picture decoded on the worker shows at once.
+    control_.setChangeListener([this](const QRect&) { repaintViews(); });
     caption_ = new QLabel(NoCaption, this);
     caption_->setObjectName(QStringLiteral("PreviewCaption"));
     button_ = new QToolButton(this);
@@ -105,13 +105,18 @@ QString PicturePreview::caption() const {
     return caption_->text();
 }
 
+void PicturePreview::repaintViews() {
+    if (view_)
+        view_->update();
+    if (window_)
+        window_->update();
+}
+
 void PicturePreview::showNothing() {
     control_.setPicture(nullptr);
     caption_->setText(NoCaption);
     button_->setEnabled(false);
-    view_->update();
-    if (window_)
-        window_->update();
+    repaintViews();
 }
 
 void PicturePreview::showFile(const QString& path) {
@@ -120,7 +125,8 @@ void PicturePreview::showFile(const QString& path) {
         return;
     }
     try {
-        LoadPictureFile(control_, QFile::encodeName(path));
+        // Drawing errors are no errors of the game: no reports.
+        control_.setPicture(loadPicture(QFile::encodeName(path), PictureWorkers{&queue_, nullptr}));
     } catch (const std::exception&) {
         // The preview only looks; a failure here is no error of the game.
         showNothing();
@@ -129,9 +135,7 @@ void PicturePreview::showFile(const QString& path) {
     const QSize size = control_.picture()->naturalSize();
     caption_->setText(QStringLiteral(" (%1x%2)").arg(size.width()).arg(size.height()));
     button_->setEnabled(true);
-    view_->update();
-    if (window_)
-        window_->update();
+    repaintViews();
 }
 
 void PicturePreview::openPreviewWindow() {

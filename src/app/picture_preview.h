@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/picture_control.h"
+#include "pictures/loading/decode_queue.h"
 
 #include <QDialog>
 #include <QFrame>
@@ -36,6 +37,8 @@ class PictureView : public QFrame {
 // the player selects as the game would, shows it with its size, and opens it
 // in a larger tool window on request. A file that does not load shows
 // "(None)" and no message: only the confirmed file counts for the game.
+// Pictures decode on a worker of the pane's own, with the game's limits, so
+// a slow file never holds up the dialog; a new selection cancels the old.
 class PicturePreview : public QWidget {
     Q_OBJECT
   public:
@@ -46,6 +49,8 @@ class PicturePreview : public QWidget {
     void showFile(const QString& path);
 
     const Picture* picture() const { return control_.picture(); }
+    // The pane's own worker.
+    DecodeQueue& decodeQueue() { return queue_; }
     QString caption() const;
     QToolButton& previewButton() { return *button_; }
     PictureView& view() { return *view_; }
@@ -57,7 +62,10 @@ class PicturePreview : public QWidget {
 
   private:
     void showNothing();
+    void repaintViews();
 
+    // Before the control, so it outlives the picture.
+    DecodeQueue queue_{1};
     PictureControl control_;
     QLabel* caption_ = nullptr;
     QToolButton* button_ = nullptr;

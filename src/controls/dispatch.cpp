@@ -2,7 +2,6 @@
 
 #include "core/boxes.h"
 #include "core/error.h"
-#include "pictures/draw_reports.h"
 
 #include <exception>
 
@@ -35,11 +34,6 @@ void Dispatch::operator()(const std::function<void()>& handler) const {
     } catch (...) {
         // A failing error box has nowhere left to report to.
     }
-}
-
-void reportDrawErrorsThroughDispatch(Dispatch dispatch) {
-    setDrawErrorSink(
-        [dispatch](const std::string& message) { dispatch([&] { throw Error(message); }); });
 }
 
 } // namespace duovak

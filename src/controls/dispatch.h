@@ -23,8 +23,4 @@ class Dispatch {
 // The error box's text: "." appended when the last character sorts after ".".
 std::string withFullStop(const std::string& message);
 
-// Routes the errors that pictures find while drawing (see
-// pictures/draw_reports.h) to the error box, through the dispatch.
-void reportDrawErrorsThroughDispatch(Dispatch dispatch);
-
 } // namespace duovak

@@ -8,13 +8,22 @@
 
 namespace duovak {
 
+PictureControl::~PictureControl() {
+    if (picture_)
+        picture_->watchers().remove(this);
+}
+
 void PictureControl::setPicture(std::shared_ptr<Picture> picture, QByteArray fileName) {
+    if (picture_)
+        picture_->watchers().remove(this);
     picture_ = std::move(picture);
     fileName_ = picture_ ? std::move(fileName) : QByteArray();
     if (picture_) {
-        const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
-        const QSize size = pictureRect().size();
-        picture_->prepare(QSize(qRound(size.width() * dpr), qRound(size.height() * dpr)));
+        picture_->watchers().add(this, [this] { changed(); });
+        // A picture at its natural size (the background, a dialog's
+        // preview) learns the size it is drawn at from its first draw.
+        if (placement_ == Placement::Fit)
+            picture_->prepare(deviceSize());
     }
     changed();
 }
@@ -29,6 +38,12 @@ QRect PictureControl::pictureRect() const {
     return {QPoint(0, 0), fitPicture(natural, rect().size())};
 }
 
+QSize PictureControl::deviceSize() const {
+    const qreal dpr = qApp ? qApp->devicePixelRatio() : 1.0;
+    const QSize size = pictureRect().size();
+    return {qRound(size.width() * dpr), qRound(size.height() * dpr)};
+}
+
 void PictureControl::paint(QPainter& painter) const {
     if (picture_)
         picture_->draw(painter, pictureRect());
@@ -39,6 +54,10 @@ bool PictureControl::opaque() const {
     // background bitmap or photo.
     return picture_ && picture_->opaque() &&
            pictureRect().contains(QRect(QPoint(0, 0), rect().size()));
+}
+
+void LoadPictureFile(PictureControl& control, const QByteArray& name, StartLoads& loads) {
+    control.setPicture(loads.load(name), name);
 }
 
 void LoadPictureFile(PictureControl& control, const QByteArray& name) {

@@ -118,6 +118,13 @@ QAbstractButton* run(QMessageBox& box) {
     return answer;
 }
 
+// The one button of a plain or error box, answering Enter and Escape alike.
+void addOkButton(QMessageBox& box) {
+    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    box.setDefaultButton(ok);
+    box.setEscapeButton(ok);
+}
+
 } // namespace
 
 void QtBoxes::setOpenedHook(std::function<void(QMessageBox&)> hook) {
@@ -126,9 +133,7 @@ void QtBoxes::setOpenedHook(std::function<void(QMessageBox&)> hook) {
 
 void QtBoxes::message(const QString& text) {
     QMessageBox box(QMessageBox::NoIcon, title_, text);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
+    addOkButton(box);
     limitTextWidth(box);
     centreOnScreen(box);
     run(box);
@@ -157,9 +162,7 @@ Boxes::Answer QtBoxes::confirm(const QString& text) {
 
 void QtBoxes::error(const QString& text) {
     QMessageBox box(QMessageBox::Critical, title_, text);
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
-    box.setDefaultButton(ok);
-    box.setEscapeButton(ok);
+    addOkButton(box);
     run(box);
 }
 

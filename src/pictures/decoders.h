@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pictures/loading/picture_file.h"
 #include "pictures/picture.h"
 
 #include <QByteArray>
@@ -16,5 +17,7 @@ std::unique_ptr<Picture> decodeMetafile(const QByteArray& bytes); // WMF and EMF
 std::unique_ptr<Picture> decodeIcon(const QByteArray& bytes);
 std::unique_ptr<Picture> decodeBitmap(const QByteArray& bytes);
 std::unique_ptr<Picture> decodeJpeg(const QByteArray& bytes);
+// The header only; the picture keeps the file and decodes the rest later.
+std::unique_ptr<Picture> decodeJpegFile(std::shared_ptr<const ByteSource> file);
 
 } // namespace duovak

@@ -8,10 +8,11 @@ const std::vector<PictureFormat>& PictureFormats() {
     static const std::vector<PictureFormat> formats = {
         {"wmf", QStringLiteral("Metafiles"), decodeMetafile},
         {"emf", QStringLiteral("Enhanced Metafiles"), decodeMetafile},
-        {"ico", QStringLiteral("Icons"), decodeIcon},
+        // An icon file holds at most 65535 images, each at most 256 x 256.
+        {"ico", QStringLiteral("Icons"), decodeIcon, nullptr, qint64(16) << 20},
         {"bmp", QStringLiteral("Bitmaps"), decodeBitmap},
-        {"jpeg", QStringLiteral("JPEG Image File"), decodeJpeg},
-        {"jpg", QStringLiteral("JPEG Image File"), decodeJpeg},
+        {"jpeg", QStringLiteral("JPEG Image File"), decodeJpeg, decodeJpegFile},
+        {"jpg", QStringLiteral("JPEG Image File"), decodeJpeg, decodeJpegFile},
     };
     return formats;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pictures/loading/picture_file.h"
 #include "pictures/picture.h"
 
 #include <QByteArray>
@@ -9,12 +10,20 @@
 
 namespace duovak {
 
+// Decodes all bytes of a file.
 using Decoder = std::unique_ptr<Picture> (*)(const QByteArray& bytes);
+// Reads from an open file only what loading needs (a header), and leaves the
+// rest to the picture, which keeps the file.
+using FileDecoder = std::unique_ptr<Picture> (*)(std::shared_ptr<const ByteSource> file);
 
 struct PictureFormat {
     QByteArray extension; // lower case
     QString description;
     Decoder decode;
+    FileDecoder decodeFile = nullptr; // when set, used for files instead of `decode`
+    // The most that a file of this format can need, read from anything that
+    // is not a regular file (a pipe, a device).
+    qint64 maxStreamBytes = qint64(32) << 20;
 };
 
 // The formats read, in registration order.

@@ -3,7 +3,6 @@
 #include "raster_test_support.h"
 #include "writers/bmp_writer.h"
 
-#include <QElapsedTimer>
 #include <QPainter>
 #include <gtest/gtest.h>
 
@@ -308,7 +307,7 @@ TEST(BmpDecoder, BadContentIsNotValid) {
 }
 
 // A header that claims a huge picture fails before anything that size is
-// allocated, and fast.
+// allocated (the sanitizer build and the fuzz targets bound what may be).
 TEST(BmpDecoder, HugeClaimsFailWithoutAllocating) {
     struct Case {
         const char* name;
@@ -332,11 +331,7 @@ TEST(BmpDecoder, HugeClaimsFailWithoutAllocating) {
         put32(file, ImageSizeAt, 0);
         put32(file, WidthAt, c.width);
         put32(file, HeightAt, c.height);
-        QElapsedTimer timer;
-        timer.start();
         EXPECT_EQ(failureOf(decodeBitmap, file), c.failure);
-        // Generous: allocating and filling the claim would take far longer.
-        EXPECT_LT(timer.elapsed(), 200);
     }
 }
 

@@ -135,9 +135,14 @@ TEST_F(ListedStartTest, FillsEachCellFromItsLineAndStartsTheGame) {
         EXPECT_EQ(widthOf(k), LineByPlace[size_t(k - 1)]) << "cell " << k;
         EXPECT_NE(form().Image(k).picture(), before.pictures[size_t(k)]) << "cell " << k;
     }
-    // Each cell holds a picture of its own, also the two cells of a pair.
-    for (int k = 1; k <= CellCount; ++k)
-        EXPECT_NE(form().Image(k).picture(), form().Image(partnerOf(k)).picture());
+    // The two cells of a pair share the one picture of their file; the
+    // cells of different lines do not.
+    for (int k = 1; k <= CellCount; ++k) {
+        EXPECT_EQ(form().Image(k).picture(), form().Image(partnerOf(k)).picture());
+        if (k > 1 && LineByPlace[size_t(k - 1)] != LineByPlace[0]) {
+            EXPECT_NE(form().Image(k).picture(), form().Image(1).picture());
+        }
+    }
     for (int line = 1; line <= 17; ++line)
         EXPECT_EQ(form().listedStart().PictureNames[size_t(line - 1)],
                   "p" + QByteArray::number(line) + ".bmp");

@@ -53,7 +53,13 @@ class PicturePreviewTest : public ::testing::Test {
             window->close();
     }
     QString path(const QString& name) const { return dir_.filePath(name); }
-    QImage paneImage() { return preview_.view().grab().toImage(); }
+    // The pane once its picture has decoded: the first paint starts the
+    // decode on the pane's worker, the next shows the result.
+    QImage paneImage() {
+        preview_.view().grab();
+        preview_.decodeQueue().waitIdle();
+        return preview_.view().grab().toImage();
+    }
 
     QTemporaryDir dir_;
     PicturePreview preview_;

@@ -153,3 +153,45 @@ QByteArray writeJpeg(const QImage& source, const JpegOptions& options) {
 }
 
 } // namespace duovak::writers
+
+namespace duovak::writers {
+
+namespace {
+
+// The last SOS marker: entropy-coded data stuffs every 0xFF with 0x00, so
+// FF DA stands only for a marker.
+qsizetype lastScan(const QByteArray& file) {
+    for (qsizetype i = file.size() - 2; i >= 2; --i)
+        if (uchar(file[i]) == 0xFF && uchar(file[i + 1]) == 0xDA)
+            return i;
+    return -1;
+}
+
+} // namespace
+
+QByteArray withRepeatedLastScan(const QByteArray& progressive, int times) {
+    const qsizetype scan = lastScan(progressive);
+    const qsizetype end = progressive.size() - 2; // the EOI
+    if (scan < 0)
+        return {};
+    const QByteArray repeated = progressive.mid(scan, end - scan);
+    QByteArray file = progressive.left(end);
+    for (int i = 0; i < times; ++i)
+        file += repeated;
+    return file + progressive.mid(end);
+}
+
+QByteArray withEmptyScans(const QByteArray& progressive, int count) {
+    const qsizetype scan = lastScan(progressive);
+    if (scan < 0)
+        return {};
+    const int length = (uchar(progressive[scan + 2]) << 8) | uchar(progressive[scan + 3]);
+    const QByteArray header = progressive.mid(scan, 2 + length);
+    const qsizetype end = progressive.size() - 2;
+    QByteArray file = progressive.left(end);
+    for (int i = 0; i < count; ++i)
+        file += header;
+    return file + progressive.mid(end);
+}
+
+} // namespace duovak::writers

@@ -29,3 +29,14 @@ QByteArray writeJpeg(const QImage& image, const JpegOptions& options = {});
 void invertedCmykFromRgb(QRgb rgb, unsigned char cmyk[4]);
 
 } // namespace duovak::writers
+
+namespace duovak::writers {
+
+// Files made to hurt a decoder, from a progressive file of writeJpeg: its
+// last scan (a refinement over every block) repeated `times` times more,
+// or `count` scans that carry no data at all put before its end. Each extra
+// scan costs a decoder a pass over every block of the picture.
+QByteArray withRepeatedLastScan(const QByteArray& progressive, int times);
+QByteArray withEmptyScans(const QByteArray& progressive, int count);
+
+} // namespace duovak::writers

@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace duovak {
@@ -109,19 +111,31 @@ PictureListFile::PictureListFile(const QByteArray& path)
               const ssize_t got = ::read(fd_, buffer, size_t(capacity));
               if (got >= 0)
                   return qsizetype(got);
-              if (errno != EINTR) {
+              if (errno == EINTR)
+                  continue;
+              if (errno != EAGAIN && errno != EWOULDBLOCK) {
                   error = errno;
                   return -1;
               }
+              // A pipe or terminal with nothing to read: wait, but only so
+              // long from the open on.
+              const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                    deadline_ - std::chrono::steady_clock::now())
+                                    .count();
+              pollfd wait{fd_, POLLIN, 0};
+              if (left <= 0 || (::poll(&wait, 1, int(left)) == 0)) {
+                  error = ETIMEDOUT;
+                  return -1;
+              }
           }
-      }) {
-    // Non-blocking open, so a named pipe without a writer cannot hang us.
+      }),
+      deadline_(std::chrono::steady_clock::now() +
+                std::chrono::milliseconds(PictureListStreamMilliseconds)) {
+    // Non-blocking, so neither a named pipe without a writer nor one whose
+    // writer keeps it open and writes nothing can hang us.
     fd_ = ::open(path.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd_ < 0)
         throw Error(pictureListErrorMessage(errno));
-    const int flags = ::fcntl(fd_, F_GETFL);
-    if (flags >= 0)
-        ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK);
 }
 
 PictureListFile::~PictureListFile() {

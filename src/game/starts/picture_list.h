@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <array>
+#include <chrono>
 #include <functional>
 #include <string>
 
@@ -12,6 +13,9 @@ inline constexpr int PictureListLines = 17;
 // No list of 17 file names comes near this; the bound keeps a device such as
 // /dev/zero standing in for the list from being read for ever.
 inline constexpr qint64 MaxPictureListBytes = qint64(1) << 20;
+// A list that is a pipe or a terminal must give its bytes within this time
+// of the open; after it a read fails with ETIMEDOUT.
+inline constexpr int PictureListStreamMilliseconds = 1500;
 
 // Reads names from a list of picture file names, one a line, by the rules
 // of a text file: a line ends at LF or CR LF; a CR that no LF follows is
@@ -74,6 +78,7 @@ class PictureListFile {
   private:
     int fd_ = -1;
     PictureListReader reader_;
+    std::chrono::steady_clock::time_point deadline_;
 };
 
 // The message for a list file that cannot be opened or read, by the

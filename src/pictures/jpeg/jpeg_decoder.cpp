@@ -1,6 +1,7 @@
 #include "pictures/jpeg/jpeg_decoder.h"
 
 #include "core/error.h"
+#include "pictures/decoders.h"
 #include "pictures/jpeg/exif_orientation.h"
 #include "pictures/jpeg/jpeg_errors.h"
 #include "pictures/jpeg/jpeg_picture.h"
@@ -23,17 +24,55 @@ namespace {
 constexpr qint64 AlwaysPlausiblePixels = qint64(1) << 26;
 constexpr qint64 PixelsPerByte = 1024;
 
+// Watches a decode from inside libjpeg: called between the iMCU rows of every
+// scan, it stops the decode when cancelled or when the scans go beyond what
+// the file can justify.
+struct ScanWatch {
+    jpeg_progress_mgr base{};
+    const std::atomic<bool>* cancelled = nullptr;
+    JpegErrorManager* errors = nullptr;
+    qint64 fileBytes = 0;
+    int lastScan = 0;
+    qint64 scanBlocks = 0;
+    bool stopped = false;
+};
+
+void watchScans(j_common_ptr common) {
+    auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    auto* watch = reinterpret_cast<ScanWatch*>(info->progress);
+    if (watch->cancelled && watch->cancelled->load(std::memory_order_relaxed)) {
+        watch->stopped = true;
+        std::longjmp(watch->errors->jump, 1);
+    }
+    if (info->input_scan_number == watch->lastScan)
+        return;
+    watch->lastScan = info->input_scan_number;
+    for (int c = 0; c < info->comps_in_scan; ++c) {
+        const jpeg_component_info* component = info->cur_comp_info[c];
+        watch->scanBlocks +=
+            qint64(component->width_in_blocks) * qint64(component->height_in_blocks);
+    }
+    const qint64 allowed = std::max(JpegScanBlocksFloor, JpegScanBlocksPerByte * watch->fileBytes);
+    if (info->input_scan_number > MaxJpegScans || watch->scanBlocks > allowed)
+        ERREXIT(info, JERR_BAD_PROGRESSION);
+}
+
 // One decompressor with its error manager and source; destroyed on every path.
 struct Decompressor {
     jpeg_decompress_struct info{};
     JpegErrorManager errors;
     JpegSource source;
+    ScanWatch watch;
 
-    explicit Decompressor(const QByteArray& bytes) {
+    explicit Decompressor(const ByteSource& bytes) {
         installJpegErrors(info, errors);
         jpeg_create_decompress(&info);
         attachJpegSource(info, source, bytes);
         jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+        watch.base.progress_monitor = watchScans;
+        watch.errors = &errors;
+        watch.fileBytes = bytes.size();
+        info.progress = &watch.base;
     }
     ~Decompressor() { jpeg_destroy_decompress(&info); }
     Decompressor(const Decompressor&) = delete;
@@ -53,9 +92,26 @@ struct Decompressor {
         return 1;
     }
 
+    // The whole-image coefficient buffer that a file of several scans needs:
+    // every component's blocks, padded to whole MCUs.
+    std::size_t coefficientBytes() {
+        if (!jpeg_has_multiple_scans(&info))
+            return 0;
+        std::size_t bytes = 0;
+        for (int c = 0; c < info.num_components; ++c) {
+            const jpeg_component_info& component = info.comp_info[c];
+            const auto round = [](std::size_t n, int m) {
+                return m > 0 ? (n + std::size_t(m) - 1) / std::size_t(m) * std::size_t(m) : n;
+            };
+            bytes += round(component.width_in_blocks, component.h_samp_factor) *
+                     round(component.height_in_blocks, component.v_samp_factor) * sizeof(JBLOCK);
+        }
+        return bytes;
+    }
+
     // The error of a header that is valid to libjpeg but that we do not
     // decode: implausibly large, or of a colour space without a conversion.
-    int refusal(qsizetype byteCount) const {
+    int refusal(qint64 byteCount) const {
         const qint64 pixels = qint64(info.image_width) * qint64(info.image_height);
         if (pixels > AlwaysPlausiblePixels && pixels / PixelsPerByte > byteCount)
             return JERR_IMAGE_TOO_BIG;
@@ -89,9 +145,13 @@ QSize JpegHeader::oriented() const {
     return orientedSize(orientation, stored);
 }
 
-JpegHeader readJpegHeader(const QByteArray& bytes) {
+JpegHeader readJpegHeader(const ByteSource& bytes) {
     Decompressor d(bytes);
-    if (!d.readHeader())
+    const bool read = d.readHeader();
+    // A file that opened but failed to read is the stream's error.
+    if (d.source.readFailed)
+        throw Error("Stream read error");
+    if (!read)
         throw Error(jpegErrorMessage(d.errors.code));
     if (const int code = d.refusal(bytes.size()))
         throw Error(jpegErrorMessage(code));
@@ -100,15 +160,30 @@ JpegHeader readJpegHeader(const QByteArray& bytes) {
     header.components = d.info.num_components;
     header.colorSpace = d.info.jpeg_color_space;
     header.orientation = d.orientation();
+    header.coefficientBytes = d.coefficientBytes();
     return header;
+}
+
+JpegHeader readJpegHeader(const QByteArray& bytes) {
+    return readJpegHeader(MemoryBytes(bytes));
 }
 
 DecodedImage decodeJpegSampled(const QByteArray& bytes, QSize size,
                                const std::atomic<bool>* cancelled, size_t memoryLimit) {
+    return decodeJpegSampled(MemoryBytes(bytes), size, cancelled, memoryLimit);
+}
+
+DecodedImage decodeJpegSampled(const ByteSource& bytes, QSize size,
+                               const std::atomic<bool>* cancelled, size_t memoryLimit) {
     if (size.isEmpty())
         return {};
     Decompressor d(bytes);
-    auto failed = [&d] { return DecodedImage{QImage(), jpegErrorMessage(d.errors.code)}; };
+    d.watch.cancelled = cancelled;
+    auto failed = [&d]() -> DecodedImage {
+        if (d.watch.stopped)
+            return {};
+        return {QImage(), jpegErrorMessage(d.errors.code)};
+    };
     if (!d.readHeader())
         return failed();
     if (const int code = d.refusal(bytes.size()))
@@ -195,8 +270,15 @@ DecodedImage decodeJpegSampled(const QByteArray& bytes, QSize size,
     return {std::move(image), {}};
 }
 
+std::unique_ptr<Picture> decodeJpegFile(std::shared_ptr<const ByteSource> file) {
+    const JpegHeader header = readJpegHeader(*file);
+    return std::make_unique<JpegPicture>(std::move(file), header);
+}
+
 std::unique_ptr<Picture> decodeJpeg(const QByteArray& bytes) {
-    return std::make_unique<JpegPicture>(bytes, readJpegHeader(bytes));
+    auto source = std::make_shared<MemoryBytes>(bytes);
+    const JpegHeader header = readJpegHeader(*source);
+    return std::make_unique<JpegPicture>(std::move(source), header);
 }
 
 } // namespace duovak

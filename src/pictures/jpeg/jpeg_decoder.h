@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictures/loading/picture_file.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QSize>
@@ -15,15 +17,20 @@ struct JpegHeader {
     int components = 0;  // 1, 3 or 4
     int colorSpace = 0;  // libjpeg's J_COLOR_SPACE of the file
     int orientation = 1; // EXIF, 1 to 8
+    // A file of several scans (progressive) is decoded through a buffer of
+    // all its coefficients: this many bytes, held for the whole decode.
+    std::size_t coefficientBytes = 0;
     QSize oriented() const;
 };
 
 // Raises Error("JPEG error #%d") for a header libjpeg refuses, and for one
-// that claims far more pixels than its bytes could hold.
+// that claims far more pixels than its bytes could hold. Reads no more of
+// the bytes than the header takes.
+JpegHeader readJpegHeader(const ByteSource& bytes);
 JpegHeader readJpegHeader(const QByteArray& bytes);
 
 // The outcome of a decode: the picture (null when nothing could be drawn) and
-// the error message when libjpeg raised a fatal error.
+// the error message when libjpeg raised a fatal error or a limit was hit.
 struct DecodedImage {
     QImage image;
     std::string error;
@@ -33,11 +40,23 @@ struct DecodedImage {
 // (progressive) need more than a few row buffers.
 constexpr size_t DefaultJpegMemoryLimit = size_t(512) << 20;
 
+// A decode's work is bounded by its file, not by what its headers claim:
+// encoders write up to a dozen scans, and a scan costs in proportion to the
+// blocks it covers, while every block of a real file takes bits. A file that
+// goes beyond either bound ends with the error JERR_BAD_PROGRESSION.
+constexpr int MaxJpegScans = 100;
+constexpr qint64 JpegScanBlocksFloor = qint64(1) << 23;
+constexpr qint64 JpegScanBlocksPerByte = 256;
+
 // Decodes straight to `size` (in the oriented picture's axes): exactly the
 // pixels that a full decode, turned upright by the EXIF orientation and then
 // shrunk or grown by sampleIndex, would give. Only the rows that are sampled
 // are decoded past the entropy stage, and only one stored row is held.
-// Stops early (null image) when `cancelled` is set.
+// Stops early (null image, no error) when `cancelled` is set: it is looked
+// at between scans and between rows.
+DecodedImage decodeJpegSampled(const ByteSource& bytes, QSize size,
+                               const std::atomic<bool>* cancelled = nullptr,
+                               size_t memoryLimit = DefaultJpegMemoryLimit);
 DecodedImage decodeJpegSampled(const QByteArray& bytes, QSize size,
                                const std::atomic<bool>* cancelled = nullptr,
                                size_t memoryLimit = DefaultJpegMemoryLimit);

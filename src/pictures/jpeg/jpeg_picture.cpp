@@ -1,58 +1,33 @@
 #include "pictures/jpeg/jpeg_picture.h"
 
-#include "pictures/draw_reports.h"
+#include "pictures/loading/draw_reports.h"
 
 #include <QPainter>
 
 namespace duovak {
 
-namespace {
+JpegPicture::JpegPicture(std::shared_ptr<const ByteSource> bytes, const JpegHeader& header)
+    : header_(header),
+      image_(
+          [bytes = std::move(bytes)](QSize size, const std::atomic<bool>& cancelled) {
+              DecodedImage decoded = decodeJpegSampled(*bytes, size, &cancelled);
+              return RenderedImage{std::move(decoded.image), std::move(decoded.error)};
+          },
+          header.coefficientBytes) {}
 
-std::shared_ptr<DecodeJob> makeJob(const QByteArray& bytes, QSize size) {
-    // The job holds its own reference to the bytes (shared, not copied).
-    return std::make_shared<DecodeJob>([bytes, size](const std::atomic<bool>& cancelled) {
-        return decodeJpegSampled(bytes, size, &cancelled);
-    });
-}
-
-} // namespace
-
-JpegPicture::JpegPicture(QByteArray bytes, const JpegHeader& header)
-    : bytes_(std::move(bytes)), header_(header) {}
-
-JpegPicture::~JpegPicture() {
-    if (job_)
-        job_->cancel();
+void JpegPicture::setWorkers(const PictureWorkers& workers) {
+    reports_ = workers.reports;
+    image_.setQueue(workers.queue, watchersHandle());
 }
 
 void JpegPicture::prepare(QSize deviceSize) {
-    if (deviceSize.isEmpty() || (job_ && jobSize_ == deviceSize))
-        return;
-    if (job_)
-        job_->cancel();
-    job_ = makeJob(bytes_, deviceSize);
-    jobSize_ = deviceSize;
-    DecodeQueue::instance().post(job_);
-}
-
-std::shared_ptr<DecodeJob> JpegPicture::jobFor(QSize deviceSize) const {
-    if (!job_ || jobSize_ != deviceSize) {
-        // Another size than prepared (the density changed): decode it here,
-        // never showing the picture at a wrong size.
-        if (job_)
-            job_->cancel();
-        job_ = makeJob(bytes_, deviceSize);
-        jobSize_ = deviceSize;
-    }
-    return job_;
+    image_.prepare(deviceSize);
 }
 
 bool JpegPicture::opaque() const {
-    return !(job_ && job_->done() && job_->result().image.isNull());
-}
-
-bool JpegPicture::ready(QSize deviceSize) const {
-    return job_ && jobSize_ == deviceSize && job_->done();
+    // Only what has been decoded hides what lies beneath.
+    const RenderedImage* decoded = image_.finished();
+    return decoded && !decoded->image.isNull();
 }
 
 void JpegPicture::draw(QPainter& painter, const QRect& target) const {
@@ -60,15 +35,18 @@ void JpegPicture::draw(QPainter& painter, const QRect& target) const {
         return;
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize device(qRound(target.width() * dpr), qRound(target.height() * dpr));
-    // Waits for a worker that has started it, or decodes here if none has.
-    const DecodedImage& decoded = jobFor(device)->result();
-    if (!decoded.error.empty() && !reported_) {
-        reported_ = true;
-        reportLater(decoded.error);
-    }
-    if (decoded.image.isNull())
+    // Not decoded yet: nothing now, a repaint when it is.
+    const RenderedImage* decoded = image_.get(device);
+    if (!decoded)
         return;
-    QImage image = decoded.image;
+    if (!decoded->error.empty() && !reported_) {
+        reported_ = true;
+        if (reports_)
+            reports_->reportLater(decoded->error);
+    }
+    if (decoded->image.isNull())
+        return;
+    QImage image = decoded->image;
     image.setDevicePixelRatio(dpr);
     painter.drawImage(target.topLeft(), image);
 }

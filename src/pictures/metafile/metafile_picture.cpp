@@ -9,14 +9,21 @@
 namespace duovak {
 
 MetafilePicture::MetafilePicture(QByteArray bytes, metafile::Playback playback)
-    : bytes_(std::move(bytes)), playback_(std::move(playback)) {}
+    : plan_(std::make_shared<const Plan>(Plan{std::move(bytes), std::move(playback)})),
+      image_([plan = plan_](QSize size, const std::atomic<bool>&) {
+          return RenderedImage{render(*plan, size), {}};
+      }) {}
 
 QImage MetafilePicture::render(QSize size) const {
+    return render(*plan_, size);
+}
+
+QImage MetafilePicture::render(const Plan& plan, QSize size) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     if (image.isNull())
         return image;
     image.fill(Qt::transparent);
-    const QRectF& frame = playback_.frame;
+    const QRectF& frame = plan.playback.frame;
     if (frame.width() <= 0 || frame.height() <= 0 || !std::isfinite(frame.width()) ||
         !std::isfinite(frame.height()))
         return image;
@@ -26,7 +33,8 @@ QImage MetafilePicture::render(QSize size) const {
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
-    metafile::Player player(bytes_, playback_.layout, &painter, deviceToTarget, playback_.initial);
+    metafile::Player player(plan.bytes, plan.playback.layout, &painter, deviceToTarget,
+                            plan.playback.initial);
     try {
         player.play();
     } catch (const metafile::BadRecord&) {
@@ -35,15 +43,12 @@ QImage MetafilePicture::render(QSize size) const {
     return image;
 }
 
-const QImage& MetafilePicture::cached(QSize deviceSize) const {
-    if (cache_.size() != deviceSize)
-        cache_ = render(deviceSize);
-    return cache_;
+void MetafilePicture::setWorkers(const PictureWorkers& workers) {
+    image_.setQueue(workers.queue, watchersHandle());
 }
 
 void MetafilePicture::prepare(QSize deviceSize) {
-    if (!deviceSize.isEmpty())
-        cached(deviceSize);
+    image_.prepare(deviceSize);
 }
 
 void MetafilePicture::draw(QPainter& painter, const QRect& target) const {
@@ -52,9 +57,10 @@ void MetafilePicture::draw(QPainter& painter, const QRect& target) const {
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize device(int(std::lround(target.width() * dpr)),
                        int(std::lround(target.height() * dpr)));
-    const QImage& image = cached(device);
-    if (!image.isNull())
-        painter.drawImage(target, image);
+    // Not played yet: nothing now, a repaint when it is.
+    const RenderedImage* rendered = image_.get(device);
+    if (rendered && !rendered->image.isNull())
+        painter.drawImage(target, rendered->image);
 }
 
 std::unique_ptr<Picture> decodeMetafile(const QByteArray& bytes) {

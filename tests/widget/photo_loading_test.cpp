@@ -1,0 +1,115 @@
+// Photos on the real board: the listed start reads each file once and hands
+// the decodes to the window's queue; a cell opened before its photo is ready
+// shows it when it is; a restart while photos decode leaves no job behind.
+#include "pictures/sampling.h"
+#include "support/board_fixture.h"
+#include "support/jpeg_reference.h"
+#include "writers/jpeg_writer.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace duovak::testing {
+namespace {
+
+class PhotoLoadingTest : public BoardFixture {
+  protected:
+    void SetUp() override {
+        BoardFixture::SetUp();
+        ASSERT_TRUE(root_.isValid());
+        ASSERT_TRUE(QDir(root_.path()).mkdir(QStringLiteral("work")));
+        previousDir_ = QDir::currentPath();
+        ASSERT_TRUE(QDir::setCurrent(root_.filePath(QStringLiteral("work"))));
+    }
+    void TearDown() override {
+        QDir::setCurrent(previousDir_);
+        BoardFixture::TearDown();
+    }
+    QByteArray writePhoto(const QString& name, QSize size, unsigned seed) {
+        const QByteArray file =
+            writers::writeJpeg(jpegfixtures::photoLike(size.width(), size.height(), seed));
+        QFile out(name);
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file);
+        return file;
+    }
+    void writeList(const QStringList& names) {
+        QFile list(root_.filePath(QStringLiteral("plaatjes.txt")));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        for (const QString& name : names)
+            list.write(QFile::encodeName(name) + "\r\n");
+    }
+    void listedStart() {
+        form().menuItem(QStringLiteral("Metdoordepcgekozenplaatjesspelen1"))->trigger();
+    }
+    QImage cellShot(int k) {
+        return form().surface().grab(cellRect(k)).toImage().convertToFormat(QImage::Format_RGB32);
+    }
+
+    QTemporaryDir root_;
+    QString previousDir_;
+};
+
+TEST_F(PhotoLoadingTest, OneFileOnEveryLineIsOnePictureForAllCells) {
+    writePhoto(QStringLiteral("same.jpg"), {300, 200}, 1);
+    writeList(QStringList(17, QStringLiteral("same.jpg")));
+    listedStart();
+    EXPECT_TRUE(boxes_.shown().empty());
+    for (int k = 2; k <= CellCount; ++k)
+        EXPECT_EQ(form().Image(k).picture(), form().Image(1).picture()) << "cell " << k;
+    form().decodeQueue().waitIdle();
+    EXPECT_EQ(form().decodeQueue().pending(), 0);
+}
+
+TEST_F(PhotoLoadingTest, ACellOpenedBeforeItsPhotoIsReadyShowsItWhenItIs) {
+    const QByteArray file = writePhoto(QStringLiteral("first.jpg"), {1200, 900}, 2);
+    writeList(QStringList(17, QStringLiteral("first.jpg")));
+    // The only worker is kept busy, so the photo cannot be ready at the click.
+    form().decodeQueue().setThreadCount(1);
+    std::atomic<bool> release{false};
+    form().decodeQueue().post(std::make_shared<DecodeJob>([&](const std::atomic<bool>&) {
+        while (!release)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }));
+    listedStart();
+    pressCell(1);
+    ASSERT_FALSE(cover(1).visible());
+    const QImage before = cellShot(1);
+    release = true;
+    form().decodeQueue().waitIdle();
+    QCoreApplication::processEvents(); // the cell's repaint
+    const QImage after = cellShot(1);
+    const QImage expected = sampleImage(jpegfixtures::fullDecode(file), {97, 72});
+    EXPECT_NE(before.copy(0, 0, 97, 72), expected);
+    EXPECT_EQ(after.copy(0, 0, 97, 72), expected);
+}
+
+TEST_F(PhotoLoadingTest, ARestartWhilePhotosDecodeLeavesNoJobBehind) {
+    QStringList names;
+    for (int line = 1; line <= 17; ++line) {
+        names << QStringLiteral("photo%1.jpg").arg(line);
+        writePhoto(names.back(), {1600, 1200}, unsigned(line));
+    }
+    writeList(names);
+    form().decodeQueue().setThreadCount(2);
+    listedStart();
+    const Picture* old = form().Image(1).picture();
+    listedStart(); // at once: most old decodes have not run
+    EXPECT_NE(form().Image(1).picture(), old);
+    // Only the new start's 17 decodes are left, none of the old.
+    EXPECT_LE(form().decodeQueue().pending(), 17);
+    form().decodeQueue().waitIdle();
+    EXPECT_EQ(form().decodeQueue().pending(), 0);
+    EXPECT_EQ(form().decodeQueue().memoryInUse(), 0u);
+    EXPECT_TRUE(boxes_.shown().empty());
+}
+
+} // namespace
+} // namespace duovak::testing
