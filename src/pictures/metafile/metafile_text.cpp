@@ -75,8 +75,9 @@ double length(QPointF v) {
 
 // One character's outline at the origin. Outlines are cached: each lookup
 // of Qt's makes FreeType rescale the face, which costs more than the glyph.
+// One cache per thread, since metafiles are played by the decode workers.
 QPainterPath glyphOutline(const QFont& font, const QString& glyph) {
-    static QHash<QString, QPainterPath> cache;
+    thread_local QHash<QString, QPainterPath> cache;
     constexpr qsizetype MaxCached = 4096;
     const QString key = font.key() + QChar(0) + glyph;
     if (auto it = cache.constFind(key); it != cache.constEnd())
