@@ -6,8 +6,8 @@
 // large metafiles.
 //
 //   bench_listed_start [--mp 12|48] [--progressive] [--threads N] [--dir CACHE]
-#include "app/form1.h"
-#include "controls/dispatch.h"
+#include "app/window/form1.h"
+#include "controls/platform/dispatch.h"
 #include "core/boxes.h"
 #include "pictures/load_picture_file.h"
 #include "process_memory.h"

@@ -1,8 +1,8 @@
 #include "app/assets.h"
 #include "app/command_line.h"
-#include "app/form1.h"
 #include "app/program_title.h"
-#include "controls/qt_boxes.h"
+#include "app/window/form1.h"
+#include "controls/platform/qt_boxes.h"
 
 #include <QApplication>
 #include <QIcon>

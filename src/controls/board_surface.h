@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/control_list.h"
-#include "controls/dispatch.h"
+#include "controls/platform/dispatch.h"
 
 #include <QWidget>
 #include <vector>

@@ -1,7 +1,7 @@
 // The clock labels stay readable under every desktop style, and the title
 // fits its label whatever font the desktop has.
 #include "access/readable_colour.h"
-#include "controls/fonts.h"
+#include "controls/platform/fonts.h"
 #include "support/board_fixture.h"
 
 #include <QApplication>

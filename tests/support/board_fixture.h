@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 #include "support/board_state.h"
 #include "support/clock_seams.h"
 #include "support/scripted_boxes.h"

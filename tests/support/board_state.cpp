@@ -1,6 +1,6 @@
 #include "support/board_state.h"
 
-#include "app/form1.h"
+#include "app/window/form1.h"
 #include "game/board.h"
 
 namespace duovak::testing {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/timer.h"
+#include "controls/platform/timer.h"
 
 namespace duovak::testing {
 

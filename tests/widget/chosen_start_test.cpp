@@ -1,8 +1,8 @@
 // "Zelf plaatjes kiezen": the confirmation, the 17 real picture-open
 // dialogs, the pictures they put in the cells, and the game start after.
-#include "app/picture_dialog.h"
+#include "app/dialogs/picture_dialog.h"
 #include "controls/picture_control.h"
-#include "controls/qt_boxes.h"
+#include "controls/platform/qt_boxes.h"
 #include "dialog_driver.h"
 #include "game/board.h"
 #include "picture_files.h"

@@ -1,7 +1,7 @@
 // The game clock on the real board window: ticks are run by hand (as the
 // event loop would, through the dispatch), boxes are scripted, and ticks can
 // run "while a box is open".
-#include "controls/dispatch.h"
+#include "controls/platform/dispatch.h"
 #include "game/board.h"
 #include "support/board_fixture.h"
 #include "support/clock_seams.h"

@@ -1,6 +1,6 @@
 #include "dialog_driver.h"
 
-#include "app/picture_dialog.h"
+#include "app/dialogs/picture_dialog.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -1,6 +1,6 @@
 // The picture-open dialog on its own: its file-type list, what it hands
 // back, and what it remembers.
-#include "app/picture_dialog.h"
+#include "app/dialogs/picture_dialog.h"
 #include "core/error.h"
 #include "dialog_driver.h"
 #include "picture_files.h"

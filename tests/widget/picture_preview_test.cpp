@@ -1,6 +1,6 @@
 // The preview pane of the picture-open dialogs and its "Preview" window.
-#include "app/picture_dialog.h"
-#include "app/picture_preview.h"
+#include "app/dialogs/picture_dialog.h"
+#include "app/dialogs/picture_preview.h"
 #include "dialog_driver.h"
 #include "picture_files.h"
 #include "pictures/fitting.h"

@@ -1,7 +1,7 @@
 #include "app/texts.h"
-#include "controls/dispatch.h"
-#include "controls/qt_boxes.h"
-#include "controls/timer.h"
+#include "controls/platform/dispatch.h"
+#include "controls/platform/qt_boxes.h"
+#include "controls/platform/timer.h"
 #include "core/error.h"
 #include "support/scripted_boxes.h"
 

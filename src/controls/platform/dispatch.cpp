@@ -1,4 +1,4 @@
-#include "controls/dispatch.h"
+#include "controls/platform/dispatch.h"
 
 #include "core/boxes.h"
 #include "core/error.h"

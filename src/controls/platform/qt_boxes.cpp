@@ -1,4 +1,4 @@
-#include "controls/qt_boxes.h"
+#include "controls/platform/qt_boxes.h"
 
 #include <QAbstractButton>
 #include <QDialogButtonBox>

@@ -1,7 +1,7 @@
 // Icon decoding on fixtures made by our own writer: each image kind, the
 // choice among several images, transparency, truncated and bad files.
 #include "pictures/dib/icon_choice.h"
-#include "raster_test_support.h"
+#include "support/raster_test_support.h"
 #include "writers/bmp_writer.h"
 #include "writers/ico_writer.h"
 

@@ -1,4 +1,4 @@
-#include "app/cell_loads.h"
+#include "app/window/cell_loads.h"
 
 #include "controls/picture_control.h"
 

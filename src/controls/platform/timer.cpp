@@ -1,6 +1,6 @@
-#include "controls/timer.h"
+#include "controls/platform/timer.h"
 
-#include "controls/dispatch.h"
+#include "controls/platform/dispatch.h"
 #include "core/error.h"
 
 #include <QTimerEvent>

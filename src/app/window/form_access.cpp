@@ -1,7 +1,7 @@
-#include "app/form_access.h"
+#include "app/window/form_access.h"
 
 #include "access/board_access.h"
-#include "app/form1.h"
+#include "app/window/form1.h"
 
 #include <QCoreApplication>
 #include <QFile>

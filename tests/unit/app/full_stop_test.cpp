@@ -1,4 +1,4 @@
-#include "controls/dispatch.h"
+#include "controls/platform/dispatch.h"
 
 #include <gtest/gtest.h>
 

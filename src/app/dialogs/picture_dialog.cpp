@@ -1,6 +1,6 @@
-#include "app/picture_dialog.h"
+#include "app/dialogs/picture_dialog.h"
 
-#include "app/picture_preview.h"
+#include "app/dialogs/picture_preview.h"
 #include "core/error.h"
 #include "pictures/picture_formats.h"
 

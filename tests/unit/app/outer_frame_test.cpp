@@ -1,4 +1,4 @@
-#include "app/outer_frame.h"
+#include "app/window/outer_frame.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Bitmap decoding on fixtures made by our own writer: every depth, header
 // and compression, hand-made RLE streams, truncated and bad files.
-#include "raster_test_support.h"
+#include "support/raster_test_support.h"
 #include "writers/bmp_writer.h"
 
 #include <QPainter>

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "app/form_roles.h"
-#include "app/picture_dialog.h"
+#include "app/dialogs/picture_dialog.h"
+#include "app/window/form_roles.h"
 #include "controls/board_surface.h"
 #include "controls/control_list.h"
-#include "controls/dispatch.h"
 #include "controls/label_control.h"
 #include "controls/picture_control.h"
+#include "controls/platform/dispatch.h"
+#include "controls/platform/timer.h"
 #include "controls/shape_control.h"
-#include "controls/timer.h"
 #include "core/boxes.h"
 #include "game/board.h"
 #include "game/starts/cell_pictures.h"

@@ -1,6 +1,6 @@
 // Our own metafiles, made by the writer: sizes, mapping, shapes at known
 // places, text, bitmaps, and files that lie about what they hold.
-#include "metafile_test_support.h"
+#include "support/metafile_test_support.h"
 #include "writers/metafile_writer.h"
 
 #include <QtEndian>

@@ -1,4 +1,4 @@
-#include "app/background.h"
+#include "app/window/background.h"
 
 #include "app/assets.h"
 #include "core/error.h"

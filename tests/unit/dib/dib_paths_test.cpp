@@ -1,9 +1,9 @@
 // The one DIB reader on its three paths (bitmap files, EMF and WMF bitmap
 // records), and bitmaps decoded straight to the size they are drawn at.
-#include "metafile_test_support.h"
 #include "pictures/dib/bitmap_picture.h"
 #include "pictures/sampling.h"
-#include "raster_test_support.h"
+#include "support/metafile_test_support.h"
+#include "support/raster_test_support.h"
 #include "writers/bmp_writer.h"
 #include "writers/metafile_writer.h"
 

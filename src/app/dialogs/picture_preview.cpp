@@ -1,4 +1,4 @@
-#include "app/picture_preview.h"
+#include "app/dialogs/picture_preview.h"
 
 #include "controls/picture_control.h"
 #include "pictures/fitting.h"

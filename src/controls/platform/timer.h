@@ -1,6 +1,6 @@
 #pragma once
 
-#include "controls/dispatch.h"
+#include "controls/platform/dispatch.h"
 
 #include <QObject>
 #include <functional>

@@ -2,7 +2,7 @@
 // ratio below 2, from 2 on the one drawn at twice the resolution, on the
 // board at the same natural size and shown pixel for pixel.
 #include "app/assets.h"
-#include "app/background.h"
+#include "app/window/background.h"
 #include "pictures/jpeg/jpeg_decoder.h"
 
 #include <QFile>

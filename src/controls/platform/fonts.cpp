@@ -1,4 +1,4 @@
-#include "controls/fonts.h"
+#include "controls/platform/fonts.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

@@ -1,4 +1,4 @@
-#include "controls/access_keys.h"
+#include "controls/platform/access_keys.h"
 
 #include <gtest/gtest.h>
 

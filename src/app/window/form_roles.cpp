@@ -1,4 +1,4 @@
-#include "app/form_roles.h"
+#include "app/window/form_roles.h"
 
 namespace duovak {
 

@@ -1,7 +1,7 @@
 // Real-world metafiles of other projects: every good one loads and draws
 // something, every damaged one loads or fails with one of our messages.
-#include "metafile_test_support.h"
 #include "pictures/fitting.h"
+#include "support/metafile_test_support.h"
 
 #include <QDir>
 #include <QFile>

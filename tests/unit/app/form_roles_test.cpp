@@ -1,4 +1,4 @@
-#include "app/form_roles.h"
+#include "app/window/form_roles.h"
 #include "game/pairs.h"
 
 #include <gtest/gtest.h>

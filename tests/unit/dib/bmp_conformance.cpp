@@ -1,7 +1,7 @@
 // The public bitmap conformance suite: good files decode (pixel-exact where a
 // reference rendering exists), bad files fail cleanly, questionable files do
 // either.
-#include "raster_test_support.h"
+#include "support/raster_test_support.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
