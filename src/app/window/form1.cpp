@@ -113,22 +113,22 @@ void TForm1::createControls() {
         shape.hide();
         markers_[size_t(k)] = &shape;
     };
-    const QString family = comicFamily();
     // The window-text colour, unless it cannot be read on the yellow.
     const QColor windowText = readableOn(palette().color(QPalette::WindowText), Yellow);
-    const LabelControl::Style clockTop{fontWithCharacterHeight(family, 16), windowText, Yellow,
+    const LabelControl::Style clockTop{QFont(), windowText, Yellow,
                                        Qt::AlignHCenter | Qt::AlignTop};
     LabelControl::Style clockCentre = clockTop;
     clockCentre.alignment = Qt::AlignCenter;
+    const auto clockFont = [] { return fontWithCharacterHeight(comicFamily(), 16); };
 
     background_ = &controls_.add<PictureControl>(
         name(Role::Background), QRect(QPoint(0, 0), BoardSize), PictureControl::Placement::Natural);
     image(1);
     cover(1);
     label1_ = &controls_.add<LabelControl>(name(Role::Seconds), QRect(720, 552, 97, 45), QString(),
-                                           clockCentre);
+                                           clockCentre, clockFont);
     label2_ = &controls_.add<LabelControl>(name(Role::Caption, 1), QRect(720, 504, 97, 33),
-                                           QStringLiteral("Resterende"), clockTop);
+                                           QStringLiteral("Resterende"), clockTop, clockFont);
     for (int k = 2; k <= 8; ++k)
         image(k);
     for (int k = 2; k <= 8; ++k)
@@ -148,12 +148,12 @@ void TForm1::createControls() {
     overlay_->hide();
     overlay_->setOnPress([this](Control&, const Press&) { board_.Shape69MouseDown(); });
     label4_ = &controls_.add<LabelControl>(name(Role::Caption, 2), QRect(720, 528, 97, 41),
-                                           QStringLiteral("tijd"), clockTop);
+                                           QStringLiteral("tijd"), clockTop, clockFont);
     label3_ = &controls_.add<LabelControl>(
         name(Role::Title), QRect(392, 24, 137, 49), QStringLiteral("Duovak"),
-        LabelControl::Style{
-            fitToWidth(fontWithCellHeight(family, 50), QStringLiteral("Duovak"), 137), Yellow,
-            WindowFrame, Qt::AlignLeft | Qt::AlignTop});
+        LabelControl::Style{QFont(), Yellow, WindowFrame, Qt::AlignLeft | Qt::AlignTop}, [] {
+            return fitToWidth(fontWithCellHeight(comicFamily(), 50), QStringLiteral("Duovak"), 137);
+        });
 }
 
 void TForm1::createMenu() {
