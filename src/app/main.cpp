@@ -2,10 +2,10 @@
 #include "app/command_line.h"
 #include "app/program_title.h"
 #include "app/window/form1.h"
+#include "controls/platform/lazy_icon.h"
 #include "controls/platform/qt_boxes.h"
 
 #include <QApplication>
-#include <QIcon>
 #include <cstdio>
 #include <memory>
 
@@ -30,8 +30,10 @@ int main(int argc, char** argv) {
     // name for it anyway (title bar, task bar), that is the program title.
     QCoreApplication::setApplicationName(boxes.title());
     QGuiApplication::setDesktopFileName(QStringLiteral("nl.duovak.Duovak"));
+    // Read when a window first shows it: not before the greeting where no
+    // window shows icons (offscreen).
     try {
-        QApplication::setWindowIcon(QIcon(assetPath(QStringLiteral("duovak.ico"))));
+        QApplication::setWindowIcon(lazyFileIcon(assetPath(QStringLiteral("duovak.ico"))));
     } catch (const std::exception&) {
         // The board still works without its icon.
     }
