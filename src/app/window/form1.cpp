@@ -47,7 +47,6 @@ TForm1::TForm1(Boxes& boxes, std::unique_ptr<Timer> timer1)
     installBoardAccessibility();
     setWindowTitle(QString());
     createControls();
-    createMenu();
     board_.addObserver(*this);
 
     scrollArea_ = new QScrollArea(this);
@@ -68,6 +67,9 @@ TForm1::TForm1(Boxes& boxes, std::unique_ptr<Timer> timer1)
     timer1_->setOnTimer([this] { board_.Timer1Timer(); });
     dispatch_([this] { loadBackground(); });
     dispatch_([this] { FormCreate(); });
+    // The menu bar is first seen with the window, after the greeting; made
+    // before it, it would load the style's images for the greeting to wait on.
+    createMenu();
 }
 
 TForm1::~TForm1() {
