@@ -1,6 +1,8 @@
 // A JPEG's work is bounded by its file: scans beyond the limit, or more scan
 // work than the bytes can justify, end the decode with a JPEG error; a
-// cancelled decode stops between scans and between rows.
+// cancelled decode stops between scans and between rows; a file of several
+// scans with unusual sampling factors, whole or cut short, decodes to the
+// rows a full decode gives and returns.
 #include "pictures/jpeg/jpeg_decoder.h"
 #include "pictures/sampling.h"
 #include "support/jpeg_files.h"
@@ -71,6 +73,63 @@ TEST(JpegLimits, ScanWorkIsBoundedByTheFileSize) {
     // The same claim with the scans of a real file is drawn (what the data
     // does not cover is filled in).
     EXPECT_TRUE(decodeJpegSampled(claims, {97, 97}).error.empty());
+}
+
+// Progressive, arithmetic-coded, three components at 2x2, 1x1 and 1x4: a
+// vertical factor of 4 once lost libjpeg's skip its place among the rows, and
+// the next read then waited for rows past the end of the picture for ever.
+QByteArray oddlySampled(int width, int height) {
+    writers::JpegOptions options;
+    options.progressive = true;
+    options.arithmetic = true;
+    options.samplingFactors = {{2, 2}, {1, 1}, {1, 4}};
+    return writers::writeJpeg(jpegfixtures::photoLike(width, height, 7), options);
+}
+
+// The first bytes of `file` up to and including `bytesOfData` bytes past the
+// header of its first scan: the data ends almost at once.
+QByteArray cutInFirstScan(const QByteArray& file, int bytesOfData) {
+    const qsizetype scan = file.indexOf("\xff\xda");
+    if (scan < 0)
+        return {};
+    const int length = (uchar(file[scan + 2]) << 8) | uchar(file[scan + 3]);
+    return file.left(scan + 2 + length + bytesOfData);
+}
+
+// What our fuzzer found: an arithmetic progressive 1490 x 2128 file, sampled
+// 2x2, 1x1, 1x4, whose only scan ends seven bytes in.
+const unsigned char FuzzedEndlessDecode[] = {
+    0xff, 0xd8, 0xff, 0xee, 0x00, 0x00, 0x00, 0x00, 0xff, 0xdb, 0x00, 0x43, 0x00, 0x03, 0x02,
+    0x02, 0x12, 0x00, 0x63, 0x63, 0x02, 0x02, 0x03, 0x03, 0x03, 0x01, 0xff, 0xc4, 0x00, 0x1f,
+    0x00, 0x00, 0x01, 0x05, 0x01, 0x01, 0x01, 0x01, 0x01, 0x00, 0x02, 0x00, 0x00, 0x00, 0x00,
+    0x00, 0x00, 0x84, 0x85, 0x00, 0x10, 0x4a, 0x46, 0x49, 0x46, 0x3d, 0x01, 0x01, 0x00, 0x00,
+    0xf4, 0xe3, 0x90, 0xfd, 0xc6, 0x55, 0x00, 0x00, 0x63, 0x63, 0x63, 0x63, 0x63, 0x61, 0x88,
+    0x63, 0x63, 0xff, 0xca, 0x00, 0x11, 0x08, 0x08, 0x50, 0x05, 0xd2, 0x03, 0x01, 0x22, 0x00,
+    0x02, 0x11, 0x01, 0x03, 0x14, 0x41, 0xff, 0xda, 0x00, 0x08, 0x01, 0x01, 0x00, 0x01, 0x05,
+    0x00, 0x00, 0x00, 0x00, 0x23, 0x01, 0x05, 0x01,
+};
+
+TEST(JpegLimits, OddlySampledScansDecodeToTheFullDecodesRows) {
+    const QByteArray whole = oddlySampled(400, 1200);
+    const struct {
+        const char* name;
+        QByteArray file;
+        QSize size;
+    } cases[] = {
+        {"whole", whole, {32, 97}},
+        {"cut a few bytes into its first scan", cutInFirstScan(whole, 5), {32, 97}},
+        {"the fuzzer's file",
+         QByteArray(reinterpret_cast<const char*>(FuzzedEndlessDecode),
+                    qsizetype(sizeof FuzzedEndlessDecode)),
+         {67, 97}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.file.isEmpty());
+        const DecodedImage decoded = decodeJpegSampled(c.file, c.size);
+        EXPECT_TRUE(decoded.error.empty()) << decoded.error;
+        EXPECT_EQ(decoded.image, sampleImage(jpegfixtures::fullDecode(c.file), c.size));
+    }
 }
 
 // Bytes that set the cancel flag once a decode has read past a point.
