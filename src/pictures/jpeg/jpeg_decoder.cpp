@@ -139,15 +139,21 @@ inline QRgb fromInvertedCmyk(const JOCTET* p) {
                 int((p[2] * k + 127) / 255));
 }
 
-// Whether jpeg_skip_scanlines keeps its place in this file. In a file of
-// several scans with chroma sampled other than by halves (a factor above 2),
-// libjpeg-turbo's skip moves its coefficient row ahead of its output row, and
-// a later read then waits without end for rows beyond the picture. Such files
-// have their unwanted rows read and dropped instead.
+// Whether jpeg_skip_scanlines gives the rows a full decode gives. libjpeg-
+// turbo's skip keeps its place only where the rows are sampled at most by
+// halves and some component has a vertical factor of 1. Elsewhere it lands on
+// the wrong rows, and in a file of several scans it moves its coefficient row
+// ahead of its output row, so that a later read waits without end for rows
+// beyond the picture. Such files have their unwanted rows read and dropped.
 bool skipsSafely(const jpeg_decompress_struct& info) {
-    if (!jpeg_has_multiple_scans(const_cast<j_decompress_ptr>(&info)))
+    if (info.max_v_samp_factor == 1)
         return true;
-    return info.max_h_samp_factor <= 2 && info.max_v_samp_factor <= 2;
+    if (info.max_v_samp_factor > 2)
+        return false;
+    for (int c = 0; c < info.num_components; ++c)
+        if (info.comp_info[c].v_samp_factor == 1)
+            return true;
+    return false;
 }
 
 } // namespace

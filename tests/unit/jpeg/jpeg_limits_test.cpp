@@ -1,8 +1,7 @@
 // A JPEG's work is bounded by its file: scans beyond the limit, or more scan
 // work than the bytes can justify, end the decode with a JPEG error; a
-// cancelled decode stops between scans and between rows; a file of several
-// scans with unusual sampling factors, whole or cut short, decodes to the
-// rows a full decode gives and returns.
+// cancelled decode stops between scans and between rows; a file of unusual
+// sampling factors, whole or cut short, returns the rows a full decode gives.
 #include "pictures/jpeg/jpeg_decoder.h"
 #include "pictures/sampling.h"
 #include "support/jpeg_files.h"
@@ -75,15 +74,12 @@ TEST(JpegLimits, ScanWorkIsBoundedByTheFileSize) {
     EXPECT_TRUE(decodeJpegSampled(claims, {97, 97}).error.empty());
 }
 
-// Progressive, arithmetic-coded, three components at 2x2, 1x1 and 1x4: a
-// vertical factor of 4 once lost libjpeg's skip its place among the rows, and
-// the next read then waited for rows past the end of the picture for ever.
-QByteArray oddlySampled(int width, int height) {
+QByteArray sampledAs(std::vector<std::pair<int, int>> factors, bool progressive) {
     writers::JpegOptions options;
-    options.progressive = true;
-    options.arithmetic = true;
-    options.samplingFactors = {{2, 2}, {1, 1}, {1, 4}};
-    return writers::writeJpeg(jpegfixtures::photoLike(width, height, 7), options);
+    options.progressive = progressive;
+    options.arithmetic = progressive;
+    options.samplingFactors = std::move(factors);
+    return writers::writeJpeg(jpegfixtures::photoLike(400, 1200, 7), options);
 }
 
 // The first bytes of `file` up to and including `bytesOfData` bytes past the
@@ -109,19 +105,27 @@ const unsigned char FuzzedEndlessDecode[] = {
     0x00, 0x00, 0x00, 0x00, 0x23, 0x01, 0x05, 0x01,
 };
 
-TEST(JpegLimits, OddlySampledScansDecodeToTheFullDecodesRows) {
-    const QByteArray whole = oddlySampled(400, 1200);
+// libjpeg's skip lands on the wrong rows where a vertical factor is above 2
+// or every component's is 2; in a file of several scans it also runs ahead
+// of the coefficients, and the next read then waited for ever for rows past
+// the picture (2x2, 1x1, 1x4, progressive, arithmetic-coded, as the fuzzer
+// found it).
+TEST(JpegLimits, UnusualSamplingDecodesToTheFullDecodesRows) {
+    const QByteArray fuzzedLayout = sampledAs({{2, 2}, {1, 1}, {1, 4}}, true);
     const struct {
         const char* name;
         QByteArray file;
         QSize size;
     } cases[] = {
-        {"whole", whole, {32, 97}},
-        {"cut a few bytes into its first scan", cutInFirstScan(whole, 5), {32, 97}},
+        {"progressive 2x2, 1x1, 1x4", fuzzedLayout, {32, 97}},
+        {"the same cut a few bytes into its first scan", cutInFirstScan(fuzzedLayout, 5), {32, 97}},
         {"the fuzzer's file",
          QByteArray(reinterpret_cast<const char*>(FuzzedEndlessDecode),
                     qsizetype(sizeof FuzzedEndlessDecode)),
          {67, 97}},
+        {"baseline 1x3, 1x1, 1x1", sampledAs({{1, 3}, {1, 1}, {1, 1}}, false), {32, 97}},
+        {"baseline 1x4, 1x2, 1x1", sampledAs({{1, 4}, {1, 2}, {1, 1}}, false), {20, 60}},
+        {"progressive 1x2 in every component", sampledAs({{1, 2}, {1, 2}, {1, 2}}, true), {32, 97}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
