@@ -45,7 +45,7 @@ constexpr size_t DefaultJpegMemoryLimit = size_t(512) << 20;
 // blocks it covers, while every block of a real file takes bits. A file that
 // goes beyond either bound ends with the error JERR_BAD_PROGRESSION.
 constexpr int MaxJpegScans = 100;
-constexpr qint64 JpegScanBlocksFloor = qint64(1) << 23;
+constexpr qint64 JpegScanBlocksFloor = qint64(1) << 22;
 constexpr qint64 JpegScanBlocksPerByte = 256;
 
 // Decodes straight to `size` (in the oriented picture's axes): exactly the

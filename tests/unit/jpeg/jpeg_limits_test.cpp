@@ -69,9 +69,10 @@ TEST(JpegLimits, ScanWorkIsBoundedByTheFileSize) {
               std::max(JpegScanBlocksFloor, bomb.size() * JpegScanBlocksPerByte));
     EXPECT_EQ(readJpegHeader(bomb).stored, QSize(8000, 8000));
     EXPECT_EQ(decodeJpegSampled(bomb, {97, 97}).error, TooManyScans);
-    // The same claim with the scans of a real file is drawn (what the data
+    // A large claim with the scans of a real file is drawn (what the data
     // does not cover is filled in).
-    EXPECT_TRUE(decodeJpegSampled(claims, {97, 97}).error.empty());
+    EXPECT_TRUE(
+        decodeJpegSampled(jpegfixtures::withFrameSize(small, 5000, 5000), {97, 97}).error.empty());
 }
 
 QByteArray sampledAs(std::vector<std::pair<int, int>> factors, bool progressive) {
