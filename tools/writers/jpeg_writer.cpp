@@ -112,6 +112,11 @@ QByteArray writeJpeg(const QImage& source, const JpegOptions& options) {
             info.comp_info[c].v_samp_factor = full ? v : 1;
         }
     }
+    for (size_t c = 0; c < options.samplingFactors.size() && int(c) < info.num_components; ++c) {
+        info.comp_info[c].h_samp_factor = options.samplingFactors[c].first;
+        info.comp_info[c].v_samp_factor = options.samplingFactors[c].second;
+    }
+    info.arith_code = options.arithmetic ? TRUE : FALSE;
     if (options.progressive)
         jpeg_simple_progression(&info);
     info.restart_interval = static_cast<unsigned int>(options.restartInterval);

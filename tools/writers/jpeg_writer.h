@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <utility>
+#include <vector>
 
 namespace duovak::writers {
 
@@ -17,6 +19,10 @@ struct JpegOptions {
     Subsampling subsampling = Subsampling::S420;
     Model model = Model::YCbCr;
     bool progressive = false;
+    bool arithmetic = false; // arithmetic coding instead of Huffman's
+    // Each component's sampling factors (h, v), overriding `subsampling`;
+    // libjpeg takes factors from 1 to 4.
+    std::vector<std::pair<int, int>> samplingFactors;
     int restartInterval = 0; // in MCUs; 0 writes no restart markers
     int exifOrientation = 0; // 1 to 8 writes an EXIF APP1 segment with it
 };

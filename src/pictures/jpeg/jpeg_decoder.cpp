@@ -139,6 +139,23 @@ inline QRgb fromInvertedCmyk(const JOCTET* p) {
                 int((p[2] * k + 127) / 255));
 }
 
+// Whether jpeg_skip_scanlines gives the rows a full decode gives. libjpeg-
+// turbo's skip keeps its place only where the rows are sampled at most by
+// halves and some component has a vertical factor of 1. Elsewhere it lands on
+// the wrong rows, and in a file of several scans it moves its coefficient row
+// ahead of its output row, so that a later read waits without end for rows
+// beyond the picture. Such files have their unwanted rows read and dropped.
+bool skipsSafely(const jpeg_decompress_struct& info) {
+    if (info.max_v_samp_factor == 1)
+        return true;
+    if (info.max_v_samp_factor > 2)
+        return false;
+    for (int c = 0; c < info.num_components; ++c)
+        if (info.comp_info[c].v_samp_factor == 1)
+            return true;
+    return false;
+}
+
 } // namespace
 
 QSize JpegHeader::oriented() const {
@@ -241,16 +258,30 @@ DecodedImage decodeJpegSampled(const ByteSource& bytes, QSize size,
     const qsizetype lineStep = swap ? 1 : stride;
     const qsizetype acrossStep = swap ? stride : 1;
     int current = -1; // the stored row in the buffer
+    const bool skip = skipsSafely(info);
     for (const auto& entry : rows) {
         const int storedRow = entry.first;
         if (cancelled && cancelled->load(std::memory_order_relaxed))
             return {};
         if (storedRow != current) {
             const auto target = JDIMENSION(storedRow);
-            if (target > info.output_scanline && !jpegGuard(d.errors, [&info, target] {
+            if (skip && target > info.output_scanline && !jpegGuard(d.errors, [&info, target] {
                     jpeg_skip_scanlines(&info, target - info.output_scanline);
                 }))
                 return failed();
+            // Without the skip: one row at a time, each a step down the
+            // picture (a read that gives no row ends the decode).
+            while (info.output_scanline < target) {
+                if (cancelled && cancelled->load(std::memory_order_relaxed))
+                    return {};
+                JDIMENSION got = 0;
+                if (!jpegGuard(d.errors, [&info, &rowPointer, &got] {
+                        got = jpeg_read_scanlines(&info, &rowPointer, 1);
+                    }))
+                    return failed();
+                if (got == 0)
+                    return {QImage(), jpegErrorMessage(JERR_BAD_STATE)};
+            }
             if (!jpegGuard(d.errors,
                            [&info, &rowPointer] { jpeg_read_scanlines(&info, &rowPointer, 1); }))
                 return failed();

@@ -51,7 +51,9 @@ constexpr qint64 JpegScanBlocksPerByte = 256;
 // Decodes straight to `size` (in the oriented picture's axes): exactly the
 // pixels that a full decode, turned upright by the EXIF orientation and then
 // shrunk or grown by sampleIndex, would give. Only the rows that are sampled
-// are decoded past the entropy stage, and only one stored row is held.
+// are decoded past the entropy stage (except in files of unusual vertical
+// sampling, where libjpeg's skip is not to be trusted), and only one stored
+// row is held.
 // Stops early (null image, no error) when `cancelled` is set: it is looked
 // at between scans and between rows.
 DecodedImage decodeJpegSampled(const ByteSource& bytes, QSize size,
