@@ -1,9 +1,8 @@
 # Helpers for the end-to-end tests that read the program as a screen reader
-# does: a window manager, a session bus with the AT-SPI bus and registry, and
-# the program with its accessibility switched on. Source after lib.sh.
+# does: a session bus with the AT-SPI bus and registry, and the program with
+# its accessibility switched on. Source after lib.sh.
 ATSPI_LAUNCHER=/usr/libexec/at-spi-bus-launcher
 ATSPI_BOARD="$(dirname "${BASH_SOURCE[0]}")/atspi_board.py"
-WM_PID=""
 BUS_PID=""
 LAUNCHER_PID=""
 WATCH_PID=""
@@ -20,17 +19,8 @@ atspi_cleanup() {
         done
         kill "$LAUNCHER_PID" 2>/dev/null || true
     fi
-    [[ -n "$WM_PID" ]] && kill "$WM_PID" 2>/dev/null || true
 }
 trap 'atspi_cleanup; e2e_cleanup' EXIT
-
-# Openbox on the display, so that focus goes where a desktop sends it.
-start_wm() {
-    command -v openbox >/dev/null || fail "openbox is not installed (scripts/setup installs it)"
-    openbox --sm-disable >"$E2E_WORK/openbox.log" 2>&1 &
-    WM_PID=$!
-    sleep 0.5
-}
 
 # A session bus of our own, the accessibility bus and its registry; the
 # program started after this exposes itself on them.
@@ -96,4 +86,31 @@ watch_events() {
         sleep 0.1
     done
     sleep 0.5
+}
+
+# Waits until window $1 is the active one, both for the window manager
+# (_NET_ACTIVE_WINDOW) and for the program as a reader sees it: before that
+# the menu's access keys, shortcuts of the active window, do nothing.
+wait_active() {
+    local line="" until=$((SECONDS + ATSPI_WAIT))
+    while :; do
+        if [[ $(xdotool getactivewindow 2>/dev/null) == "$1" ]]; then
+            line=$(board_dump | grep '^window|' || true)
+            [[ $line == 'window|duovak|active' ]] && return 0
+        fi
+        [[ $SECONDS -lt $until ]] ||
+            fail "window $1 is not active: the window manager's is $(xdotool getactivewindow 2>&1), the reader read '$line'"
+        sleep 0.1
+    done
+}
+
+# Presses key $1 on box $2 and lets it go once the box has closed. Qt's
+# accessibility bridge holds each key until the registry has seen it, and
+# drops a release whose window has gone by then without freeing it, which
+# the sanitizer build reports as a leak at exit.
+close_box_with() {
+    sleep 0.2
+    xdotool keydown "$1"
+    wait_closed "$2"
+    xdotool keyup "$1"
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Reads the running game through AT-SPI, as a screen reader does.
 
-  atspi_board.py dump           one line per object: the window, the board,
-                                its 34 cells and the clock
+  atspi_board.py dump           one line per object: the window (and whether
+                                it is active), the board, its 34 cells and
+                                the clock
   atspi_board.py watch FILE     writes the board's accessibility events to
                                 FILE, one a line, until it is stopped
 """
@@ -57,7 +58,8 @@ def text_of(node):
 
 def dump():
     window, board = board_window(application())
-    print(f"window|{window.name}")
+    active = "active" if window.getState().contains(pyatspi.STATE_ACTIVE) else ""
+    print(f"window|{window.name}|{active}")
     print(f"board|{board.name}|{board.description}|{board.childCount}")
     for i, child in enumerate(board):
         if child.getRole() == pyatspi.ROLE_PUSH_BUTTON:

@@ -25,16 +25,33 @@ fail() {
         echo "--- program's standard error:" >&2
         cat "$E2E_LOG" >&2
     fi
+    [[ -n "${DISPLAY:-}" ]] && focus_report >&2
     exit 1
 }
 
-# Starts Xvfb on a free display (it picks one itself) and exports DISPLAY.
+# Where the keyboard went, for a failure's report: the X input focus, the
+# window manager's active window and the program's windows (a menu that has
+# been open once keeps its window, unmapped).
+focus_report() {
+    echo "--- focus on $DISPLAY:"
+    echo "input focus: $(xdotool getwindowfocus 2>&1 || true)"
+    xprop -root _NET_ACTIVE_WINDOW 2>&1 || true
+    local id
+    for id in $(xdotool search --classname '^duovak$' 2>/dev/null || true); do
+        echo "window $id: $(xwininfo -id "$id" 2>&1 | grep -E 'Map State|geometry' | tr -s ' \n' ' ')" \
+            "$(xprop -id "$id" WM_NAME _NET_WM_WINDOW_TYPE 2>&1 | tr '\n' ' ')"
+    done
+}
+
+# Starts Xvfb on a free display (it picks one itself) and exports DISPLAY;
+# further arguments go to Xvfb.
 start_xvfb() {
     local size=${1:-1280x1024x24}
+    shift || true
     command -v Xvfb >/dev/null || fail "Xvfb is not installed (scripts/setup installs it)"
     local fifo="$E2E_WORK/displayfd"
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3>"$fifo" >"$E2E_WORK/xvfb.log" 2>&1 &
+    Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset "$@" 3>"$fifo" >"$E2E_WORK/xvfb.log" 2>&1 &
     XVFB_PID=$!
     local number
     read -r -t 20 number <"$fifo" || fail "Xvfb did not start"

@@ -7,19 +7,19 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/listed_game.sh"
 source "$(dirname "$0")/atspi.sh"
 
-start_xvfb 1280x1024x24
-start_wm
+# No autorepeat: close_box_with holds a key until its box has closed.
+start_xvfb 1280x1024x24 -r
+start_openbox
 start_atspi
 start_duovak "$SAMPLES"
 expect_box 1 "duovak" "$GREETING" >/dev/null
-press_key Return
-wait_closed 1
+close_box_with Return 1
 WIN=$(board_window)
 sleep 0.5
 
 # Before a game: every cell named by its place and closed, the clock empty.
 dump=$(board_dump)
-grep -qx 'window|duovak' <<<"$dump" || fail "the window is not named duovak: $(head -1 <<<"$dump")"
+grep -q '^window|duovak|' <<<"$dump" || fail "the window is not named duovak: $(head -1 <<<"$dump")"
 grep -qx 'board|Speelveld||35' <<<"$dump" || fail "the board: $(grep '^board' <<<"$dump")"
 [[ $(grep -c '^cell|' <<<"$dump") -eq 34 ]] || fail "not 34 cells: $dump"
 for k in 1 7 8 29 34; do
@@ -36,8 +36,10 @@ watch_events "$events"
 
 # The listed start by its access keys; the clock starts and is told. The
 # accessibility bridge passes each key on only once the registry has seen
-# it, so the submenu's key waits until the menu is on the screen.
+# it, so the submenu's key waits until the menu is on the screen. The
+# access keys are the active window's, so they wait until it is.
 xdotool windowfocus --sync "$WIN"
+wait_active "$WIN"
 windows=$(program_windows | wc -l)
 xdotool key --clearmodifiers alt+s
 for _ in $(seq $((ATSPI_WAIT * 10))); do
@@ -70,8 +72,7 @@ expect_cell 1 "open, plaatje ZON.JPG"
 for _ in 1 2 3; do press_key Right; done
 press_key space
 expect_box 2 "duovak" "$PRAISE" 10 >/dev/null
-press_key Return
-wait_closed 2
+close_box_with Return 2
 expect_cell 1 gevonden
 expect_cell 4 gevonden 'focused,checked'
 expect_dump board '^board\|Speelveld\|De beurt is om'
@@ -95,10 +96,10 @@ for want in 'object:property-change:accessible-description|Resterende tijd|Het s
 done
 
 # The menu keys still work with the board in focus: Exit, answered No.
+wait_active "$WIN"
 xdotool key --clearmodifiers alt+e
 expect_box 3 "Confirm" "Weet je zeker dat je wilt stoppen?"
-press_key Escape
-wait_closed 3
+close_box_with Escape 3
 grep -q "^DUOVAK-BOX closed caption=\[Confirm\] button=\[&No\]" "$E2E_LOG" ||
     fail "the exit question was not answered No"
 # Closed by the window manager, with no key on its way: Qt's accessibility
