@@ -5,6 +5,7 @@
 # box within a few seconds; the window answers keys meanwhile, and the CPU
 # goes quiet after the error.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/listed_game.sh"
 : "${DUOVAK_BUILD_DIR:?DUOVAK_BUILD_DIR must name the build tree}"
 MAKE_BOMB="$DUOVAK_BUILD_DIR/bin/make_hostile_jpeg"
 [[ -x "$MAKE_BOMB" ]] || fail "make_hostile_jpeg is not built"
@@ -16,14 +17,6 @@ LIST="$ROOT/plaatjes.txt"
 # The program's CPU time so far, in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$DUOVAK_PID/stat"; }
 
-# "Start", then "Met door de pc gekozen plaatjes spelen", by access keys.
-listed_start() {
-    xdotool windowfocus --sync "$WIN"
-    xdotool key --clearmodifiers alt+s
-    sleep 0.3
-    xdotool key --clearmodifiers m
-}
-
 # Box $1 opens within $2 seconds with a text matching $3; Enter closes it.
 expect_error() {
     local line
@@ -31,15 +24,6 @@ expect_error() {
     [[ "$line" =~ text=\[$3\] ]] || fail "box $1: expected '$3', got '$line'"
     press_key Return
     wait_closed "$1"
-}
-
-closed_count() { grep -c "^DUOVAK-BOX closed " "$E2E_LOG" 2>/dev/null || true; }
-wait_closed() {
-    for _ in $(seq 100); do
-        [[ $(closed_count) -ge $1 ]] && return 0
-        sleep 0.1
-    done
-    fail "box $1 did not close"
 }
 
 start_xvfb 1280x1024x24
@@ -53,7 +37,7 @@ sleep 0.5
 # 1. The list file is a pipe whose writer is silent: an I/O error, not a hang.
 mkfifo "$LIST"
 exec 7<>"$LIST"
-listed_start
+listed_start "$WIN"
 expect_error 2 5 "I/O error [0-9]+\."
 exec 7>&-
 rm -f "$LIST"
@@ -62,7 +46,7 @@ rm -f "$LIST"
 mkfifo "$ROOT/work/pipe.jpg"
 exec 8<>"$ROOT/work/pipe.jpg"
 printf 'pipe.jpg\r\n' >"$LIST"
-listed_start
+listed_start "$WIN"
 expect_error 3 5 "Stream read error\."
 exec 8>&-
 
@@ -72,7 +56,7 @@ exec 8>&-
 "$MAKE_BOMB" repeat 1200x900 1000 "$ROOT/work/bomb.jpg" || fail "no scan bomb written"
 : >"$LIST"
 for _ in $(seq 17); do printf 'bomb.jpg\r\n' >>"$LIST"; done
-listed_start
+listed_start "$WIN"
 sleep 0.3
 xdotool key --clearmodifiers alt+p
 line=$(wait_box 4 2)

@@ -29,10 +29,22 @@ namespace {
 
 // A queue and reports of the test's own, as the window owns them.
 struct Workers {
+    // Before the queue, so it outlives a job that waits on it.
+    std::atomic<bool> release{false};
     DecodeQueue queue{4};
     std::vector<std::string> reported;
     DrawReports reports{[this](const std::string& m) { reported.push_back(m); }};
     PictureWorkers get() { return {&queue, &reports}; }
+
+    // Keeps the queue's one worker busy until `release` is set, so a job
+    // posted now cannot have run yet.
+    void occupyTheOneWorker() {
+        queue.setThreadCount(1);
+        queue.post(std::make_shared<DecodeJob>([this](const std::atomic<bool>&) {
+            while (!release)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }));
+    }
 };
 
 std::unique_ptr<Picture> onQueue(const QByteArray& file, Workers& workers) {
@@ -80,13 +92,7 @@ TEST(JpegPicture, PreparedDecodeRunsOnTheQueueAndDrawsTheSampledPixels) {
 TEST(JpegPicture, DrawnBeforeItsDecodeIsReadyShowsItWhenReady) {
     const QByteArray file = writers::writeJpeg(jpegfixtures::photoLike(1200, 900));
     Workers workers;
-    workers.queue.setThreadCount(1);
-    // The one worker is busy, so the photo's job cannot have run yet.
-    std::atomic<bool> release{false};
-    workers.queue.post(std::make_shared<DecodeJob>([&](const std::atomic<bool>&) {
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }));
+    workers.occupyTheOneWorker();
     PictureControl cell("Image9", {96, 88, 97, 97}, PictureControl::Placement::Fit);
     int repaints = 0;
     cell.setChangeListener([&](const QRect&) { ++repaints; });
@@ -100,7 +106,7 @@ TEST(JpegPicture, DrawnBeforeItsDecodeIsReadyShowsItWhenReady) {
         cell.paint(painter);
     }
     EXPECT_EQ(canvas.pixel(40, 40), qRgb(1, 2, 3));
-    release = true;
+    workers.release = true;
     workers.queue.waitIdle();
     EXPECT_EQ(repaints, afterLoad + 1);
     {
@@ -178,16 +184,11 @@ TEST(JpegPicture, FileDeletedRightAfterTheLoadStillShows) {
         f.write(file);
     }
     Workers workers;
-    workers.queue.setThreadCount(1);
-    std::atomic<bool> release{false};
-    workers.queue.post(std::make_shared<DecodeJob>([&](const std::atomic<bool>&) {
-        while (!release)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }));
+    workers.occupyTheOneWorker();
     PictureControl cell("Image1", {96, 88, 97, 97}, PictureControl::Placement::Fit);
     cell.setPicture(loadPicture(QFile::encodeName(path), workers.get()));
     ASSERT_TRUE(QFile::remove(path));
-    release = true;
+    workers.release = true;
     workers.queue.waitIdle();
     ASSERT_TRUE(static_cast<const JpegPicture&>(*cell.picture()).ready({97, 72}));
     const QImage drawn = paintInto(*cell.picture(), {97, 97}, {0, 0, 97, 72});
