@@ -104,6 +104,18 @@ wait_active() {
     done
 }
 
+# Presses the access key Alt+$1 as a player does, Alt first and held. Qt's
+# accessibility bridge holds each key until the registry has answered (a
+# tenth of a second at most) and then delivers it again; an Alt press that
+# comes back after the access key has opened its menu goes to that menu and
+# closes it. Holding Alt well past that lets its press arrive first.
+access_key() {
+    xdotool keydown alt
+    sleep 1
+    xdotool key "$1"
+    xdotool keyup alt
+}
+
 # Presses key $1 on box $2 and lets it go once the box has closed. Qt's
 # accessibility bridge holds each key until the registry has seen it, and
 # drops a release whose window has gone by then without freeing it, which

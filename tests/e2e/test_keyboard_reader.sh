@@ -41,7 +41,7 @@ watch_events "$events"
 xdotool windowfocus --sync "$WIN"
 wait_active "$WIN"
 windows=$(program_windows | wc -l)
-xdotool key --clearmodifiers alt+s
+access_key s
 for _ in $(seq $((ATSPI_WAIT * 10))); do
     [[ $(program_windows | wc -l) -gt $windows ]] && break
     sleep 0.1
@@ -97,7 +97,7 @@ done
 
 # The menu keys still work with the board in focus: Exit, answered No.
 wait_active "$WIN"
-xdotool key --clearmodifiers alt+e
+access_key e
 expect_box 3 "Confirm" "Weet je zeker dat je wilt stoppen?"
 close_box_with Escape 3
 grep -q "^DUOVAK-BOX closed caption=\[Confirm\] button=\[&No\]" "$E2E_LOG" ||
