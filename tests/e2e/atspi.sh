@@ -105,10 +105,11 @@ wait_active() {
 }
 
 # Presses the access key Alt+$1 as a player does, Alt first and held. Qt's
-# accessibility bridge holds each key until the registry has answered (a
-# tenth of a second at most) and then delivers it again; an Alt press that
-# comes back after the access key has opened its menu goes to that menu and
-# closes it. Holding Alt well past that lets its press arrive first.
+# accessibility bridge holds each key until the registry has answered and
+# then delivers it again, while shortcuts are matched on the raw key; an Alt
+# press that comes back after the access key has opened its menu goes to
+# that menu and closes it. Holding Alt for a second lets its press arrive
+# first.
 access_key() {
     xdotool keydown alt
     sleep 1
