@@ -1,3 +1,4 @@
+#include "access/late_alt_press.h"
 #include "app/assets.h"
 #include "app/command_line.h"
 #include "app/program_title.h"
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QCoreApplication::setApplicationVersion(programVersion());
+    LateAltPressFilter lateAltPress;
+    app.installEventFilter(&lateAltPress);
     // Every box of the program, the error box of the dispatch included, with
     // the program title as their caption.
     QtBoxes boxes(programTitleFrom(QCoreApplication::applicationFilePath()));
