@@ -104,12 +104,28 @@ wait_active() {
     done
 }
 
+# Presses the access key Alt+$1 quickly while the registry cannot answer
+# (stopped for half a second): the bridge gives the held Alt press back only
+# after the letter has opened its menu, as with a slow reader.
+access_key_with_late_registry() {
+    local registry="" pid
+    # The registry of this test's bus, found by the display it was given.
+    for pid in $(pgrep -f at-spi2-registryd || true); do
+        tr '\0' '\n' <"/proc/$pid/environ" 2>/dev/null | grep -qx "DISPLAY=$DISPLAY" && registry=$pid
+    done
+    [[ -n "$registry" ]] || fail "no accessibility registry for display $DISPLAY"
+    kill -STOP "$registry"
+    xdotool key --clearmodifiers "alt+$1"
+    sleep 0.5
+    kill -CONT "$registry"
+}
+
 # Presses the access key Alt+$1 as a player does, Alt first and held. Qt's
 # accessibility bridge holds each key until the registry has answered and
-# then delivers it again, while shortcuts are matched on the raw key; an Alt
-# press that comes back after the access key has opened its menu goes to
-# that menu and closes it. Holding Alt for a second lets its press arrive
-# first.
+# then delivers it again, while shortcuts are matched on the raw key, so
+# whether the Alt press or the menu comes first depends on the registry's
+# timing (the program drops an Alt press that comes back after the menu has
+# opened). Holding Alt for a second gives every run the same order.
 access_key() {
     xdotool keydown alt
     sleep 1

@@ -37,11 +37,13 @@ watch_events "$events"
 # The listed start by its access keys; the clock starts and is told. The
 # accessibility bridge passes each key on only once the registry has seen
 # it, so the submenu's key waits until the menu is on the screen. The
-# access keys are the active window's, so they wait until it is.
+# access keys are the active window's, so they wait until it is. Alt+S is
+# pressed as a quick chord with a registry that answers late: the Alt press
+# the bridge gives back after the menu has opened must not close it.
 xdotool windowfocus --sync "$WIN"
 wait_active "$WIN"
 windows=$(program_windows | wc -l)
-access_key s
+access_key_with_late_registry s
 for _ in $(seq $((ATSPI_WAIT * 10))); do
     [[ $(program_windows | wc -l) -gt $windows ]] && break
     sleep 0.1
