@@ -6,12 +6,12 @@
 #include "pictures/load_picture_file.h"
 #include "support/board_fixture.h"
 #include "support/clock_seams.h"
+#include "support/list_folder.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QTemporaryDir>
 #include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -42,20 +42,12 @@ class ListedStartTest : public BoardFixture {
   protected:
     void SetUp() override {
         BoardFixture::SetUp();
-        ASSERT_TRUE(root_.isValid());
-        ASSERT_TRUE(QDir(root_.path()).mkdir(QStringLiteral("work")));
-        previousDir_ = QDir::currentPath();
-        work_ = QDir(root_.filePath(QStringLiteral("work"))).canonicalPath();
-        ASSERT_TRUE(QDir::setCurrent(work_));
+        ASSERT_NO_FATAL_FAILURE(folder_.enter());
         for (int line = 1; line <= 17; ++line)
             writePicture(QStringLiteral("p%1.bmp").arg(line), line);
         // The names are the window's: empty in a new one.
         for (const QByteArray& name : form().listedStart().PictureNames)
             ASSERT_TRUE(name.isEmpty());
-    }
-    void TearDown() override {
-        QDir::setCurrent(previousDir_);
-        BoardFixture::TearDown();
     }
 
   public:
@@ -63,14 +55,10 @@ class ListedStartTest : public BoardFixture {
     void writePicture(const QString& name, int width) {
         QImage image(width, 2, QImage::Format_RGB32);
         image.fill(QColor::fromHsv(width * 20 % 360, 200, 200));
-        ASSERT_TRUE(image.save(QDir(work_).filePath(name), "BMP")) << name.toStdString();
+        ASSERT_TRUE(image.save(QDir(folder_.work()).filePath(name), "BMP")) << name.toStdString();
     }
-    QByteArray listPath() const { return QFile::encodeName(root_.filePath("plaatjes.txt")); }
-    void writeList(const QByteArray& bytes) {
-        QFile file(root_.filePath(QStringLiteral("plaatjes.txt")));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-    }
+    QByteArray listPath() const { return QFile::encodeName(folder_.listFile()); }
+    void writeList(const QByteArray& bytes) { folder_.writeList(bytes); }
     static QByteArray standardList(const char* end = "\r\n") {
         QByteArray bytes;
         for (int line = 1; line <= 17; ++line)
@@ -120,9 +108,7 @@ class ListedStartTest : public BoardFixture {
         return picture ? picture->naturalSize().width() : -1;
     }
 
-    QTemporaryDir root_;
-    QString work_;
-    QString previousDir_;
+    ListFolder folder_;
 };
 
 TEST_F(ListedStartTest, FillsEachCellFromItsLineAndStartsTheGame) {
@@ -197,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(ListedStartTest, AbsoluteNamesAndTwiceInARow) {
     QByteArray list;
     for (int line = 1; line <= 17; ++line)
-        list += QFile::encodeName(work_) + "/p" + QByteArray::number(18 - line) + ".bmp\n";
+        list += QFile::encodeName(folder_.work()) + "/p" + QByteArray::number(18 - line) + ".bmp\n";
     writeList(list);
     startListed();
     const BoardState first = state();
@@ -225,14 +211,14 @@ class ListedStartFailure : public ListedStartTest,
 
 TEST_P(ListedStartFailure, StopsAndKeepsTheRest) {
     const FailureCase& c = GetParam();
-    c.prepare(*this, QDir(root_.path()).canonicalPath());
+    c.prepare(*this, folder_.root());
     gameInProgress();
     form().listedStart().PictureNames[16] = "left over";
     const BoardState before = state();
     startListed();
     ASSERT_EQ(boxes_.shown().size(), 1u);
     EXPECT_EQ(boxes_.shown()[0].kind, ShownBox::Kind::Error);
-    EXPECT_EQ(boxes_.shown()[0].text.toStdString(), c.message(work_).toStdString());
+    EXPECT_EQ(boxes_.shown()[0].text.toStdString(), c.message(folder_.work()).toStdString());
     const BoardState after = state();
     for (int k = 1; k <= CellCount; ++k) {
         if (k <= c.cellsLoaded) {
@@ -380,7 +366,7 @@ TEST_F(ListedStartTest, UnreadableListAndPicture) {
     ASSERT_EQ(::chmod("p1.bmp", 0), 0);
     startListed();
     EXPECT_EQ(boxes_.texts(ShownBox::Kind::Error),
-              std::vector<QString>{cannotOpen(work_ + "/p1.bmp", "Permission denied")});
+              std::vector<QString>{cannotOpen(folder_.work() + "/p1.bmp", "Permission denied")});
     EXPECT_EQ(form().Image(1).picture(), nullptr);
 }
 

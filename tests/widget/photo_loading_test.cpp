@@ -4,13 +4,13 @@
 #include "pictures/sampling.h"
 #include "support/board_fixture.h"
 #include "support/jpeg_reference.h"
+#include "support/list_folder.h"
 #include "writers/jpeg_writer.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -23,14 +23,7 @@ class PhotoLoadingTest : public BoardFixture {
   protected:
     void SetUp() override {
         BoardFixture::SetUp();
-        ASSERT_TRUE(root_.isValid());
-        ASSERT_TRUE(QDir(root_.path()).mkdir(QStringLiteral("work")));
-        previousDir_ = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(root_.filePath(QStringLiteral("work"))));
-    }
-    void TearDown() override {
-        QDir::setCurrent(previousDir_);
-        BoardFixture::TearDown();
+        ASSERT_NO_FATAL_FAILURE(folder_.enter());
     }
     QByteArray writePhoto(const QString& name, QSize size, unsigned seed) {
         const QByteArray file =
@@ -41,10 +34,10 @@ class PhotoLoadingTest : public BoardFixture {
         return file;
     }
     void writeList(const QStringList& names) {
-        QFile list(root_.filePath(QStringLiteral("plaatjes.txt")));
-        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        QByteArray bytes;
         for (const QString& name : names)
-            list.write(QFile::encodeName(name) + "\r\n");
+            bytes += QFile::encodeName(name) + "\r\n";
+        folder_.writeList(bytes);
     }
     void listedStart() {
         form().menuItem(QStringLiteral("Metdoordepcgekozenplaatjesspelen1"))->trigger();
@@ -53,8 +46,7 @@ class PhotoLoadingTest : public BoardFixture {
         return form().surface().grab(cellRect(k)).toImage().convertToFormat(QImage::Format_RGB32);
     }
 
-    QTemporaryDir root_;
-    QString previousDir_;
+    ListFolder folder_;
 };
 
 TEST_F(PhotoLoadingTest, OneFileOnEveryLineIsOnePictureForAllCells) {

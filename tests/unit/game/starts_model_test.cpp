@@ -5,11 +5,11 @@
 #include "game/starts/listed_start.h"
 #include "game/starts/picture_chooser.h"
 #include "game/starts/start_reset.h"
+#include "support/list_folder.h"
 #include "support/model_fixture.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <map>
 
 namespace duovak::testing {
@@ -190,22 +190,14 @@ TEST_F(Starts, RefusedTimerEndsTheStartWhereItsClockStarts) {
 class ListedStarts : public Starts {
   protected:
     void SetUp() override {
-        ASSERT_TRUE(root_.isValid());
-        ASSERT_TRUE(QDir(root_.path()).mkdir(QStringLiteral("work")));
-        previous_ = QDir::currentPath();
-        ASSERT_TRUE(QDir::setCurrent(root_.filePath(QStringLiteral("work"))));
-        QFile list(root_.filePath(QStringLiteral("plaatjes.txt")));
-        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        ASSERT_NO_FATAL_FAILURE(folder_.enter());
+        QByteArray list;
         for (int line = 1; line <= 17; ++line)
-            list.write("line" + QByteArray::number(line) + ".bmp\r\n");
-    }
-    void TearDown() override {
-        QDir::setCurrent(previous_);
-        Starts::TearDown();
+            list += "line" + QByteArray::number(line) + ".bmp\r\n";
+        ASSERT_NO_FATAL_FAILURE(folder_.writeList(list));
     }
 
-    QTemporaryDir root_;
-    QString previous_;
+    ListFolder folder_;
     ListedStart listed_{board_, pictures_};
 };
 
@@ -234,7 +226,7 @@ TEST_F(ListedStarts, AFailingCellStopsTheStartThere) {
 }
 
 TEST_F(ListedStarts, AMissingListLoadsNothing) {
-    ASSERT_TRUE(QFile::remove(root_.filePath(QStringLiteral("plaatjes.txt"))));
+    ASSERT_TRUE(QFile::remove(folder_.listFile()));
     midGame();
     try {
         listed_.Metdoordepcgekozenplaatjesspelen1Click();
