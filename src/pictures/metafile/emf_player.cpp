@@ -1,6 +1,6 @@
 // The EMF records that clip art uses. Offsets are from the record's start
 // (type at 0, size at 4). Records the player does not draw are skipped.
-#include "pictures/dib/metafile_dib.h"
+#include "pictures/metafile/metafile_dib.h"
 #include "pictures/metafile/metafile_limits.h"
 #include "pictures/metafile/metafile_player.h"
 
