@@ -266,7 +266,7 @@ std::vector<Input> madeFiles(const QString& dir) {
     add("bmp", false, "photo-640x480.bmp", [] { return writers::writeBmp(photo(640, 480, 4)); });
     add("ico", false, "icon-three-sizes.ico", [] {
         return writers::writeIco({{photo(16, 16, 5), 32, false},
-                                  {photo(32, 32, 6), 8, false},
+                                  {photo(32, 32, 6), 24, false},
                                   {photo(48, 48, 7), 32, false}});
     });
     add("emf", false, "clipart-1000.emf", [] { return clipArt(1000); });
