@@ -4,6 +4,8 @@
 #include "pictures/loading/picture_file.h"
 #include "pictures/picture_formats.h"
 
+#include <future>
+
 namespace duovak {
 
 namespace {
@@ -21,8 +23,16 @@ const PictureFormat& formatOf(const QByteArray& name) {
 std::shared_ptr<Picture> decodeOpened(const PictureFormat& format,
                                       std::shared_ptr<PictureFile> file,
                                       const PictureWorkers& workers) {
-    std::shared_ptr<Picture> picture =
-        format.decodeFile ? format.decodeFile(std::move(file)) : format.decode(file->readAll());
+    std::shared_ptr<Picture> picture;
+    if (format.decodeFile)
+        picture = format.decodeFile(std::move(file));
+    else if (workers.queue && format.walksFile)
+        // The load must answer before the next one starts, so that errors
+        // come in cell order; the thread that asked only waits meanwhile.
+        picture =
+            std::async(std::launch::async, [&] { return format.decode(file->readAll()); }).get();
+    else
+        picture = format.decode(file->readAll());
     picture->setWorkers(workers);
     return picture;
 }

@@ -24,6 +24,10 @@ struct PictureFormat {
     // The most that a file of this format can need, read from anything that
     // is not a regular file (a pipe, a device).
     qint64 maxStreamBytes = qint64(32) << 20;
+    // Whether `decode` walks the whole file: loads with workers then read
+    // and decode it on a thread of their own, so the user-interface thread
+    // only waits for the answer.
+    bool walksFile = false;
 };
 
 // The formats read, in registration order.

@@ -254,7 +254,13 @@ void Player::emfText(const ByteReader& r, bool wide) {
     if (!spend(count))
         return;
     QString s;
-    if (wide) {
+    const uchar* chars = r.data() + stringAt;
+    if (wide && Q_BYTE_ORDER == Q_LITTLE_ENDIAN &&
+        reinterpret_cast<std::uintptr_t>(chars) % alignof(QChar) == 0) {
+        // The record's own characters, not a copy: a long run costs no
+        // memory of its own.
+        s = QString::fromRawData(reinterpret_cast<const QChar*>(chars), qsizetype(count));
+    } else if (wide) {
         s.reserve(qsizetype(count));
         for (std::uint64_t i = 0; i < count; ++i)
             s += QChar(char16_t(r.u16(stringAt + i * 2)));

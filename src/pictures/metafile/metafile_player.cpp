@@ -131,11 +131,33 @@ QBrush Player::qbrush() const {
 }
 
 void Player::applyClip() {
-    if (!gdi_.state.clipped) {
+    const DcState& s = gdi_.state;
+    if (clipShown_ == ClipShown::Exact && s.clipped == shownClipped_ &&
+        (!s.clipped || s.clip == shownClip_))
+        return;
+    clipShown_ = ClipShown::Exact;
+    shownClipped_ = s.clipped;
+    shownClip_ = s.clip;
+    if (!s.clipped) {
         painter_->setClipping(false);
         return;
     }
-    painter_->setClipPath(deviceToTarget_.map(gdi_.state.clip));
+    painter_->setClipPath(nearTarget(deviceToTarget_.map(s.clip)));
+}
+
+QPainterPath Player::nearTarget(const QPainterPath& target) const {
+    // The rasteriser scans a clip path over its whole extent, whatever the
+    // device: a clip far beyond the target is cut to a margin around it.
+    const QPaintDevice* device = painter_->device();
+    if (!device)
+        return target;
+    const double w = device->width(), h = device->height();
+    const QRectF around(-w, -h, 3 * w, 3 * h);
+    if (around.contains(target.boundingRect()))
+        return target;
+    QPainterPath box;
+    box.addRect(around);
+    return target.intersected(box);
 }
 
 void Player::account(const QRectF& targetRect) {

@@ -85,6 +85,10 @@ class Player {
     QPen qpen(double deviceScale) const;
     QBrush qbrush() const;
     void applyClip();
+    // A clip path in target pixels, cut to a margin around the target.
+    QPainterPath nearTarget(const QPainterPath& target) const;
+    // The painter's clip was changed behind applyClip's back.
+    void clipChanged() { clipShown_ = ClipShown::Unknown; }
     void account(const QRectF& targetRect);
 
     const QByteArray& bytes_;
@@ -97,6 +101,11 @@ class Player {
     bool inPath_ = false;
     QPainterPath path_;         // path bracket, reference-device pixels
     QPainterPath pendingLines_; // consecutive LineTo, drawn as one stroke
+    // The clip the painter holds, so an unchanged clip is not set again.
+    enum class ClipShown { Unknown, Exact };
+    ClipShown clipShown_ = ClipShown::Unknown;
+    bool shownClipped_ = false;
+    QPainterPath shownClip_;
     QRectF bounds_;
     std::uint64_t workLeft_;
     std::uint64_t pixelsLeft_;
