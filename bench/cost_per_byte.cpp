@@ -76,7 +76,7 @@ std::unique_ptr<Picture> decode(const std::string& decoder, const QByteArray& by
     if (decoder == "bmp")
         return decodeBitmap(bytes);
     if (decoder == "ico")
-        return decodeIcon(bytes);
+        return decodeIcon(bytes, QSize(97, 97)); // a board cell
     if (decoder == "jpeg")
         return decodeJpeg(bytes);
     return decodeMetafile(bytes);

@@ -145,19 +145,26 @@ void Player::applyClip() {
     painter_->setClipPath(nearTarget(deviceToTarget_.map(s.clip)));
 }
 
-QPainterPath Player::nearTarget(const QPainterPath& target) const {
-    // The rasteriser scans a clip path over its whole extent, whatever the
-    // device: a clip far beyond the target is cut to a margin around it.
+QRectF Player::reach() const {
     const QPaintDevice* device = painter_->device();
-    if (!device)
-        return target;
-    const double w = device->width(), h = device->height();
-    const QRectF around(-w, -h, 3 * w, 3 * h);
-    if (around.contains(target.boundingRect()))
+    const double w = device ? device->width() : 0, h = device ? device->height() : 0;
+    return QRectF(-w, -h, 3 * w, 3 * h);
+}
+
+bool Player::withinReach(const QRectF& target) const {
+    return reach().contains(target);
+}
+
+QPainterPath Player::nearTarget(const QPainterPath& target) const {
+    // The rasteriser walks a path over its whole extent, whatever the
+    // device: a path far beyond the target is cut to a margin around it.
+    if (withinReach(target.boundingRect()))
         return target;
     QPainterPath box;
-    box.addRect(around);
-    return target.intersected(box);
+    box.addRect(reach());
+    QPainterPath cut = target.intersected(box);
+    cut.setFillRule(target.fillRule());
+    return cut;
 }
 
 void Player::account(const QRectF& targetRect) {
@@ -196,12 +203,23 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
     applyClip();
     if (fill) {
         const QBrush brush = overrideBrush ? *overrideBrush : qbrush();
+        const QPainterPath area = nearTarget(target);
         if (!overrideBrush && gdi_.state.brush.style == BS_HATCHED && gdi_.state.bkMode == OPAQUE)
-            painter_->fillPath(target, gdi_.state.bkColor);
-        painter_->fillPath(target, brush);
+            painter_->fillPath(area, gdi_.state.bkColor);
+        painter_->fillPath(area, brush);
     }
-    if (stroke)
-        painter_->strokePath(target, qpen(deviceScale));
+    if (stroke) {
+        const QPen pen = qpen(deviceScale);
+        const double reach = pen.widthF() + 2;
+        if (withinReach(target.boundingRect().adjusted(-reach, -reach, reach, reach))) {
+            painter_->strokePath(target, pen);
+        } else {
+            // The outline, cut to the target, filled: what the painter would
+            // do, without rasterising what lies far outside.
+            QPainterPathStroker stroker(pen);
+            painter_->fillPath(nearTarget(stroker.createStroke(target)), pen.brush());
+        }
+    }
 }
 
 // ------------------------------------------------------------ shapes

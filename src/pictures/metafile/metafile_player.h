@@ -85,8 +85,11 @@ class Player {
     QPen qpen(double deviceScale) const;
     QBrush qbrush() const;
     void applyClip();
-    // A clip path in target pixels, cut to a margin around the target.
+    // A path in target pixels, cut to a margin around the target when it
+    // reaches beyond it.
     QPainterPath nearTarget(const QPainterPath& target) const;
+    QRectF reach() const;
+    bool withinReach(const QRectF& target) const;
     // The painter's clip was changed behind applyClip's back.
     void clipChanged() { clipShown_ = ClipShown::Unknown; }
     void account(const QRectF& targetRect);
