@@ -346,8 +346,8 @@ void Player::text(QPointF at, const QString& s, const std::vector<double>& dx, u
           std::abs(extent.top()) < MaxCoordinate && std::abs(extent.bottom()) < MaxCoordinate))
         return;
     if (st.bkMode == OPAQUE)
-        painter_->fillPath(local.map(background), st.bkColor);
-    painter_->fillPath(target, st.textColor);
+        painter_->fillPath(nearTarget(local.map(background)), st.bkColor);
+    painter_->fillPath(nearTarget(target), st.textColor);
 }
 
 } // namespace duovak::metafile
