@@ -31,7 +31,8 @@ Player::Player(const QByteArray& bytes, const Layout& layout, QPainter* painter,
                const QTransform& deviceToTarget, const DcState& initial)
     : bytes_(bytes), layout_(layout), painter_(painter), deviceToTarget_(deviceToTarget),
       targetScale_(scaleOf(deviceToTarget)),
-      gdi_(layout.pxPerMmX, layout.pxPerMmY, layout.kind != Kind::Emf), workLeft_(MaxWork),
+      gdi_(layout.pxPerMmX, layout.pxPerMmY, layout.kind != Kind::Emf),
+      workLeft_(std::min(MaxWork, BaseWork + WorkPerByte * std::uint64_t(bytes.size()))),
       pixelsLeft_(MaxTotalPixels) {
     gdi_.state = initial;
 }
@@ -68,10 +69,6 @@ void Player::play() {
         spend(1);
     }
     flushLines();
-}
-
-std::uint64_t Player::workDone() const {
-    return MaxWork - workLeft_;
 }
 
 bool Player::spend(std::uint64_t units) {

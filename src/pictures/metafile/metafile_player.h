@@ -15,7 +15,8 @@ namespace duovak::metafile {
 // reference device onto the painter through `deviceToTarget`; without one it
 // only measures where the drawing lies (in reference-device pixels) and,
 // since every record is read the same way, proves that all records are
-// readable. Work is bounded: past the budget the rest of the file is left out.
+// readable. Work is bounded by what the file's bytes admit: past the budget
+// the rest of the file is left out.
 class Player {
   public:
     Player(const QByteArray& bytes, const Layout& layout, QPainter* painter,
@@ -26,7 +27,6 @@ class Player {
 
     QRectF bounds() const { return bounds_; }
     bool budgetExhausted() const { return workLeft_ == 0; }
-    std::uint64_t workDone() const;
 
   private:
     // emf_player.cpp / wmf_player.cpp: a record goes to the handler of its
