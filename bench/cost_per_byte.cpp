@@ -29,6 +29,7 @@
 #include <csignal>
 #include <cstdio>
 #include <ctime>
+#include <fcntl.h>
 #include <map>
 #include <string>
 #include <sys/wait.h>
@@ -149,6 +150,9 @@ Figures measureInChild(const char* self, const QString& path, int limit) {
     if (child == 0) {
         dup2(out[1], 1);
         close(out[0]);
+        // Qt's notes about the session are no figures.
+        if (const int quiet = open("/dev/null", O_WRONLY); quiet >= 0)
+            dup2(quiet, 2);
         alarm(unsigned(limit));
         execl("/proc/self/exe", self, "--one", file.constData(), static_cast<char*>(nullptr));
         _exit(127);
