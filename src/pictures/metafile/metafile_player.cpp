@@ -19,6 +19,45 @@ bool sane(const QRectF& r) {
            std::abs(r.bottom()) < MaxCoordinate;
 }
 
+// A closed polygon cut to a box, edge by edge of the box (Sutherland and
+// Hodgman).
+QPolygonF cutToBox(const QPolygonF& polygon, const QRectF& box) {
+    QPolygonF in = polygon;
+    for (int side = 0; side < 4 && !in.isEmpty(); ++side) {
+        auto inside = [&](QPointF p) {
+            switch (side) {
+            case 0:
+                return p.x() >= box.left();
+            case 1:
+                return p.x() <= box.right();
+            case 2:
+                return p.y() >= box.top();
+            default:
+                return p.y() <= box.bottom();
+            }
+        };
+        auto crossing = [&](QPointF a, QPointF b) {
+            const double t =
+                side < 2 ? ((side == 0 ? box.left() : box.right()) - a.x()) / (b.x() - a.x())
+                         : ((side == 2 ? box.top() : box.bottom()) - a.y()) / (b.y() - a.y());
+            return a + (b - a) * t;
+        };
+        QPolygonF out;
+        for (qsizetype i = 0; i < in.size(); ++i) {
+            const QPointF a = in[i], b = in[(i + 1) % in.size()];
+            if (inside(a)) {
+                out << a;
+                if (!inside(b))
+                    out << crossing(a, b);
+            } else if (inside(b)) {
+                out << crossing(a, b);
+            }
+        }
+        in.swap(out);
+    }
+    return in;
+}
+
 bool finite(const QTransform& t) {
     return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) &&
            std::isfinite(t.m22()) && std::isfinite(t.dx()) && std::isfinite(t.dy()) &&
@@ -157,10 +196,19 @@ QPainterPath Player::nearTarget(const QPainterPath& target) const {
     // device: a path far beyond the target is cut to a margin around it.
     if (withinReach(target.boundingRect()))
         return target;
-    QPainterPath box;
-    box.addRect(reach());
-    QPainterPath cut = target.intersected(box);
+    // Each subpath cut to the box on its own (Qt's own path clipper fails
+    // on some glyph outlines): for a convex box that keeps every point's
+    // winding inside it, so both fill rules fill what they filled there.
+    const QRectF box = reach();
+    QPainterPath cut;
     cut.setFillRule(target.fillRule());
+    for (const QPolygonF& polygon : target.toSubpathPolygons()) {
+        const QPolygonF inside = cutToBox(polygon, box);
+        if (inside.size() >= 3) {
+            cut.addPolygon(inside);
+            cut.closeSubpath();
+        }
+    }
     return cut;
 }
 
