@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/window/form1.h"
+#include "support/board_arrangement.h"
 #include "support/board_state.h"
 #include "support/clock_seams.h"
 #include "support/scripted_boxes.h"
@@ -32,10 +33,11 @@ class BoardFixture : public ::testing::Test {
     TForm1& form() { return *form_; }
     Board& board() { return form_->board(); }
     TestTimer& timer() { return *timer_; }
-    // The board's parts; the window shows them through its controls.
-    BoardPart& cover(int k) { return board().cover(k); }
-    BoardPart& marker(int k) { return board().marker(k); }
-    BoardPart& overlay() { return board().overlay(); }
+    // The board's parts, set directly; the window shows them through its
+    // controls.
+    BoardArrangement::Part cover(int k) { return arrange(board()).cover(k); }
+    BoardArrangement::Part marker(int k) { return arrange(board()).marker(k); }
+    BoardArrangement::Part overlay() { return arrange(board()).overlay(); }
     // Counted on what the window shows.
     int visibleCovers();
     int visibleMarkers();

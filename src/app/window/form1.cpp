@@ -106,13 +106,14 @@ void TForm1::createControls() {
     auto cover = [&](int k) {
         auto& shape = controls_.add<ShapeControl>(name(Role::Cover, k), cellRect(k),
                                                   ShapeControl::Style{Qt::white, MintGreen, 6});
+        shape.setShownWhen([&view = board_.view(), k] { return view.cover(k).visible(); });
         shape.setOnPress([this, k](Control&, const Press&) { board_.ShapeMouseDown(k); });
         covers_[size_t(k)] = &shape;
     };
     auto marker = [&](int k) {
         auto& shape = controls_.add<ShapeControl>(name(Role::FoundMarker, k), cellRect(k),
                                                   ShapeControl::Style{Maroon, Qt::black, 1});
-        shape.hide();
+        shape.setShownWhen([&view = board_.view(), k] { return view.marker(k).visible(); });
         markers_[size_t(k)] = &shape;
     };
     // The window-text colour, unless it cannot be read on the yellow.
@@ -147,7 +148,7 @@ void TForm1::createControls() {
         marker(k);
     overlay_ = &controls_.add<ShapeControl>(name(Role::Overlay), QRect(QPoint(0, 0), BoardSize),
                                             ShapeControl::Style{std::nullopt, Qt::black, 1});
-    overlay_->hide();
+    overlay_->setShownWhen([&view = board_.view()] { return view.overlay().visible(); });
     overlay_->setOnPress([this](Control&, const Press&) { board_.Shape69MouseDown(); });
     label4_ = &controls_.add<LabelControl>(name(Role::Caption, 2), QRect(720, 528, 97, 41),
                                            QStringLiteral("tijd"), clockTop, clockFont);
@@ -217,15 +218,16 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::partChanged(const BoardPart& part) {
+    // The control reads the board again when it is painted.
     switch (part.kind()) {
     case BoardPart::Kind::Cover:
-        cover(part.cell()).setVisible(part.visible());
+        cover(part.cell()).changed();
         break;
     case BoardPart::Kind::Marker:
-        marker(part.cell()).setVisible(part.visible());
+        marker(part.cell()).changed();
         break;
     case BoardPart::Kind::Overlay:
-        overlay().setVisible(part.visible());
+        overlay().changed();
         break;
     }
 }
