@@ -1,5 +1,7 @@
 #include "game/board.h"
 
+#include "core/texts.h"
+
 namespace duovak {
 
 void Board::ShapeMouseDown(int k) {
@@ -34,7 +36,7 @@ bool Board::OddCoversShowing() const {
 }
 
 void Board::PraisePair() {
-    boxes_.message(QStringLiteral("goedzo je hebt er een!"));
+    boxes_.message(texts::PairFound);
 }
 
 } // namespace duovak

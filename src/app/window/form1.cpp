@@ -3,7 +3,6 @@
 #include "access/board_accessible.h"
 #include "access/readable_colour.h"
 #include "app/assets.h"
-#include "app/texts.h"
 #include "app/window/background.h"
 #include "app/window/cell_loads.h"
 #include "app/window/form_access.h"
@@ -12,6 +11,7 @@
 #include "controls/platform/dispatch.h"
 #include "controls/platform/fonts.h"
 #include "core/error.h"
+#include "core/texts.h"
 #include "pictures/load_picture_file.h"
 
 #include <QApplication>
@@ -131,7 +131,7 @@ void TForm1::createControls() {
     label1_ = &controls_.add<LabelControl>(name(Role::Seconds), QRect(720, 552, 97, 45), QString(),
                                            clockCentre, clockFont);
     label2_ = &controls_.add<LabelControl>(name(Role::Caption, 1), QRect(720, 504, 97, 33),
-                                           QStringLiteral("Resterende"), clockTop, clockFont);
+                                           texts::ClockCaptionTop, clockTop, clockFont);
     for (int k = 2; k <= 8; ++k)
         image(k);
     for (int k = 2; k <= 8; ++k)
@@ -151,21 +151,18 @@ void TForm1::createControls() {
     overlay_->setShownWhen([&view = board_.view()] { return view.overlay().visible(); });
     overlay_->setOnPress([this](Control&, const Press&) { board_.Shape69MouseDown(); });
     label4_ = &controls_.add<LabelControl>(name(Role::Caption, 2), QRect(720, 528, 97, 41),
-                                           QStringLiteral("tijd"), clockTop, clockFont);
+                                           texts::ClockCaptionBottom, clockTop, clockFont);
     label3_ = &controls_.add<LabelControl>(
-        name(Role::Title), QRect(392, 24, 137, 49), QStringLiteral("Duovak"),
-        LabelControl::Style{QFont(), Yellow, WindowFrame, Qt::AlignLeft | Qt::AlignTop}, [] {
-            return fitToWidth(fontWithCellHeight(comicFamily(), 50), QStringLiteral("Duovak"), 137);
-        });
+        name(Role::Title), QRect(392, 24, 137, 49), texts::Title,
+        LabelControl::Style{QFont(), Yellow, WindowFrame, Qt::AlignLeft | Qt::AlignTop},
+        [] { return fitToWidth(fontWithCellHeight(comicFamily(), 50), texts::Title, 137); });
 }
 
 void TForm1::createMenu() {
     QMenuBar* bar = menuBar();
-    const QStringList top = withAccessKeys(
-        {QStringLiteral("Start"), QStringLiteral("Speluitleg"), QStringLiteral("Exit")});
-    const QStringList sub =
-        withAccessKeys({QStringLiteral("Zelf plaatjes kiezen"),
-                        QStringLiteral("Met door de pc gekozen plaatjes spelen")});
+    const QStringList top =
+        withAccessKeys({texts::MenuStart, texts::MenuExplanation, texts::MenuExit});
+    const QStringList sub = withAccessKeys({texts::MenuChosenStart, texts::MenuListedStart});
 
     // Each command runs its handler through the dispatch.
     auto command = [this](QAction* action, const char* name, void (TForm1::*handler)()) {

@@ -1,6 +1,7 @@
 #include "game/starts/chosen_start.h"
 
 #include "core/boxes.h"
+#include "core/texts.h"
 #include "game/board.h"
 #include "game/pairs.h"
 #include "game/starts/cell_pictures.h"
@@ -25,16 +26,12 @@ bool ChosenStart::choosePair(PictureLoads& loads, int p) {
 }
 
 void ChosenStart::Zelfplaatjeskiezen1Click() {
-    const QString question =
-        QStringLiteral("Kies zometeen 17 plaatjes uit waarmee je het spel wil spelen. Let op "
-                       "dat je niet dezelfde plaatjes uitkiest! Weet je zeker dat je wil "
-                       "doorgaan?");
-    if (boxes_.confirm(question) == Boxes::Answer::Yes) {
+    if (boxes_.confirm(texts::ChooseQuestion) == Boxes::Answer::Yes) {
         const auto loads = pictures_.beginLoads(CellPictures::Run::BetweenDialogs);
         for (int p = 1; p < PairCount; ++p)
             choosePair(*loads, p);
         if (!choosePair(*loads, PairCount))
-            boxes_.message(QStringLiteral("File Problem"));
+            boxes_.message(texts::FileProblem);
     }
     resetBoardAndStartClock(board_, ClockAt::AfterReset);
 }
