@@ -4,7 +4,6 @@
 #include "access/readable_colour.h"
 #include "app/assets.h"
 #include "app/window/background.h"
-#include "app/window/cell_loads.h"
 #include "app/window/form_access.h"
 #include "app/window/outer_frame.h"
 #include "controls/platform/access_keys.h"
@@ -31,6 +30,21 @@ const QColor MintGreen(192, 220, 192);
 const QColor Maroon(128, 0, 0);
 // The system's window-frame colour.
 const QColor WindowFrame(0, 0, 0);
+
+// One start's loads into the window's picture controls: the cells of one
+// file share one loaded picture (one read, one decode) on the window's
+// workers.
+class ControlLoads final : public CellPictures::Loads {
+  public:
+    ControlLoads(TForm1& form, const PictureWorkers& workers) : form_(form), shared_(workers) {}
+    void LoadPictureFile(int cell, const QByteArray& name) override {
+        duovak::LoadPictureFile(form_.picture(cell), name, shared_);
+    }
+
+  private:
+    TForm1& form_;
+    StartLoads shared_;
+};
 
 } // namespace
 
@@ -237,10 +251,8 @@ void TForm1::setTimerEnabled(bool enabled) {
     timer1_->setEnabled(enabled);
 }
 
-std::unique_ptr<PictureLoads> TForm1::beginLoads(Run) {
-    return std::make_unique<CellLoads>(
-        [this](int cell) -> PictureControl& { return picture(cell); },
-        PictureWorkers{&decodeQueue_, &drawReports_});
+std::unique_ptr<CellPictures::Loads> TForm1::beginLoads() {
+    return std::make_unique<ControlLoads>(*this, PictureWorkers{&decodeQueue_, &drawReports_});
 }
 
 std::optional<QString> TForm1::choose(int pair) {

@@ -115,7 +115,7 @@ class TForm1 : public QMainWindow,
     // Timer1, as the board's clock sees it.
     void setTimerEnabled(bool enabled) override;
     // The cells' pictures and the dialogs, as the game starts see them.
-    std::unique_ptr<PictureLoads> beginLoads(Run run) override;
+    std::unique_ptr<Loads> beginLoads() override;
     std::optional<QString> choose(int pair) override;
 
     Boxes& boxes_;

@@ -14,20 +14,20 @@ namespace duovak {
 
 // Runs dialog p and loads a confirmed file into both cells of pair p, the
 // second only once the first has loaded. False when nothing was confirmed.
-bool ChosenStart::choosePair(PictureLoads& loads, int p) {
+bool ChosenStart::choosePair(CellPictures::Loads& loads, int p) {
     const std::optional<QString> path = chooser_.choose(p);
     if (!path)
         return false;
     const QByteArray name = QFile::encodeName(*path);
     const Pair& pair = pairByNumber(p);
-    loads.load(pair.first, name);
-    loads.load(pair.second, name);
+    loads.LoadPictureFile(pair.first, name);
+    loads.LoadPictureFile(pair.second, name);
     return true;
 }
 
 void ChosenStart::Zelfplaatjeskiezen1Click() {
     if (boxes_.confirm(texts::ChooseQuestion) == Boxes::Answer::Yes) {
-        const auto loads = pictures_.beginLoads(CellPictures::Run::BetweenDialogs);
+        const auto loads = pictures_.beginLoads();
         for (int p = 1; p < PairCount; ++p)
             choosePair(*loads, p);
         if (!choosePair(*loads, PairCount))
