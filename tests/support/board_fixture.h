@@ -14,6 +14,12 @@ namespace duovak::testing {
 // The centre of cell k in board coordinates.
 QPoint cellCentre(int k);
 
+// The state as the window shows it: covers, markers and the overlay from its
+// controls, the flags (which nothing shows) from its board.
+inline BoardState boardState(TForm1& form) {
+    return collectBoardState(form, form.board());
+}
+
 // A board window made with scripted boxes: the greeting is answered (a
 // missing background asset only adds an error box before it), then the log
 // is cleared, so a test sees only the boxes of its own doing.

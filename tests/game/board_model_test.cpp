@@ -43,6 +43,16 @@ TEST_F(BoardModel, EachRoutineChangesOnlyItsOwnPart) {
     EXPECT_FALSE(timer_.enabled());
 }
 
+TEST_F(BoardModel, HideFoundMarkersAfterAWonGame) {
+    for (int k = 1; k <= CellCount; ++k)
+        arrange(board_).marker(k).show();
+    board_.Opened[25] = 1;
+    board_.Opened[28] = 1;
+    arrange(board_).cover(5).hide();
+    board_.HideFoundMarkers();
+    EXPECT_EQ(state(), (BoardState{{5}, {}, false, {25, 28}}));
+}
+
 TEST_F(BoardModel, CellStateGoesByTheMarkerFirst) {
     arrange(board_).cover(3).hide();
     EXPECT_EQ(board_.cellState(3), CellState::Open);
