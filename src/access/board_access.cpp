@@ -2,6 +2,7 @@
 
 #include "access/board_accessible.h"
 #include "controls/board_surface.h"
+#include "core/spoken_texts.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -103,9 +104,7 @@ void BoardAccess::clockSwitched() {
     if (running == running_)
         return;
     running_ = running;
-    clockNews_ = running ? QStringLiteral("Het spel is begonnen, de tijd loopt")
-                         : QStringLiteral("Het spel is afgelopen, resterende tijd %1 seconden")
-                               .arg(reading_.clockText());
+    clockNews_ = running ? spoken::GameStarted : spoken::gameEnded(reading_.clockText());
     if (!listening())
         return;
     if (BoardAccessible* board = boardInterface(surface_)) {
