@@ -201,7 +201,7 @@ class ListedStarts : public Starts {
     ListedStart listed_{board_, pictures_};
 };
 
-TEST_F(ListedStarts, LoadsInCellOrderInOneUninterruptedRunThenStarts) {
+TEST_F(ListedStarts, LoadsInCellOrderInOneRunThenStarts) {
     midGame();
     listed_.Metdoordepcgekozenplaatjesspelen1Click();
     ASSERT_EQ(pictures_.log.size(), 36u);

@@ -41,7 +41,7 @@ void FormAccess::cellStateChanged(int, CellState) {
 
 void FormAccess::partChanged(const BoardPart& part) {
     if (access_ && part.kind() == BoardPart::Kind::Overlay)
-        access_->refresh();
+        access_->turnChanged();
 }
 
 void FormAccess::secondsShown(std::int32_t) {
