@@ -58,6 +58,68 @@ QPolygonF cutToBox(const QPolygonF& polygon, const QRectF& box) {
     return in;
 }
 
+// The path with each curve that lies wholly beyond one side of the box made
+// a straight line: the curve and the line enclose only what lies beyond that
+// side, so nothing in the box changes, and the curve is never flattened.
+QPainterPath straightenedBeyond(const QPainterPath& path, const QRectF& box) {
+    auto beyond = [&](const QPointF* p) {
+        auto all = [&](auto test) { return test(p[0]) && test(p[1]) && test(p[2]) && test(p[3]); };
+        return all([&](QPointF q) { return q.x() < box.left(); }) ||
+               all([&](QPointF q) { return q.x() > box.right(); }) ||
+               all([&](QPointF q) { return q.y() < box.top(); }) ||
+               all([&](QPointF q) { return q.y() > box.bottom(); });
+    };
+    QPainterPath out;
+    out.setFillRule(path.fillRule());
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            out.moveTo(e);
+        } else if (e.isLineTo()) {
+            out.lineTo(e);
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            const QPointF p[4] = {out.currentPosition(), path.elementAt(i), path.elementAt(i + 1),
+                                  path.elementAt(i + 2)};
+            if (beyond(p))
+                out.lineTo(p[3]);
+            else
+                out.cubicTo(p[1], p[2], p[3]);
+            i += 2;
+        }
+    }
+    return out;
+}
+
+// The lines of a path cut to a box, as open polylines: the pieces inside it
+// (Liang and Barsky).
+QPainterPath cutLines(const QPainterPath& path, const QRectF& box) {
+    QPainterPath out;
+    for (const QPolygonF& line : straightenedBeyond(path, box).toSubpathPolygons()) {
+        for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+            const QPointF a = line[i], d = line[i + 1] - line[i];
+            double t0 = 0, t1 = 1;
+            auto limit = [&](double p, double q) {
+                if (p == 0)
+                    return q >= 0;
+                const double t = q / p;
+                if (p < 0)
+                    t0 = std::max(t0, t);
+                else
+                    t1 = std::min(t1, t);
+                return t0 <= t1;
+            };
+            if (!limit(-d.x(), a.x() - box.left()) || !limit(d.x(), box.right() - a.x()) ||
+                !limit(-d.y(), a.y() - box.top()) || !limit(d.y(), box.bottom() - a.y()))
+                continue;
+            const QPointF from = a + d * t0, to = a + d * t1;
+            if (out.elementCount() == 0 || out.currentPosition() != from)
+                out.moveTo(from);
+            out.lineTo(to);
+        }
+    }
+    return out;
+}
+
 bool finite(const QTransform& t) {
     return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) &&
            std::isfinite(t.m22()) && std::isfinite(t.dx()) && std::isfinite(t.dy()) &&
@@ -202,7 +264,7 @@ QPainterPath Player::nearTarget(const QPainterPath& target) const {
     const QRectF box = reach();
     QPainterPath cut;
     cut.setFillRule(target.fillRule());
-    for (const QPolygonF& polygon : target.toSubpathPolygons()) {
+    for (const QPolygonF& polygon : straightenedBeyond(target, box).toSubpathPolygons()) {
         const QPolygonF inside = cutToBox(polygon, box);
         if (inside.size() >= 3) {
             cut.addPolygon(inside);
@@ -255,14 +317,18 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
     }
     if (stroke) {
         const QPen pen = qpen(deviceScale);
-        const double reach = pen.widthF() + 2;
-        if (withinReach(target.boundingRect().adjusted(-reach, -reach, reach, reach))) {
+        const double half = pen.widthF() + 2;
+        if (withinReach(target.boundingRect().adjusted(-half, -half, half, half))) {
             painter_->strokePath(target, pen);
         } else {
-            // The outline, cut to the target, filled: what the painter would
-            // do, without rasterising what lies far outside.
+            // The lines cut to a margin around the target a pen's width
+            // wide, outlined (dashes and all) and filled: what the painter
+            // would do, without dashing and rasterising what lies far outside.
+            const double margin = 4 * pen.widthF() + 2;
+            const QPainterPath lines =
+                cutLines(target, reach().adjusted(-margin, -margin, margin, margin));
             QPainterPathStroker stroker(pen);
-            painter_->fillPath(nearTarget(stroker.createStroke(target)), pen.brush());
+            painter_->fillPath(nearTarget(stroker.createStroke(lines)), pen.brush());
         }
     }
 }
