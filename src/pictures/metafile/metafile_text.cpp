@@ -83,7 +83,7 @@ double length(QPointF v) {
 // One cache per thread, since metafiles are played by the decode workers.
 QPainterPath glyphOutline(const QFont& font, const QString& glyph) {
     thread_local QHash<QString, QPainterPath> cache;
-    constexpr qsizetype MaxCached = 4096;
+    constexpr qsizetype MaxCached = 1024; // each worker keeps its own
     const QString key = font.key() + QChar(0) + glyph;
     if (auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
