@@ -194,7 +194,9 @@ void Player::text(QPointF at, const QString& s, const std::vector<double>& dx, u
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
     font.setStrikeOut(f.strikeOut);
-    font.setStyleStrategy(QFont::PreferAntialias);
+    // The face's own glyphs only: looking for other faces that have a
+    // character loads font after font, a cost no file's bytes admit.
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoFontMerging));
     font.setHintingPreference(QFont::PreferNoHinting); // outlines are scaled anyway
     const QFontMetricsF metrics(font);
 
