@@ -31,15 +31,21 @@ captioned_window() {
 }
 
 # The rows of text in window $1 (from a screenshot): bands of rows that hold
-# near-black pixels, the button's caption among them.
+# near-black pixels, the button's caption among them. Polled until the box
+# has been painted (a window is painted whole, text and button together).
 text_bands() {
-    local shot="$E2E_WORK/bands.png" x y w h
+    local shot="$E2E_WORK/bands.png" x y w h n deadline=$((SECONDS + 10))
     read -r x y w h < <(window_geometry "$1")
-    screenshot "$shot"
-    convert "$shot" -crop "${w}x$h+$x+$y" +repage -colorspace Gray -threshold 30% -negate \
-        -scale "1x$h!" -depth 8 txt:- |
-        awk -F'[,: ()]+' 'NR > 1 { v = $4 + 0; if (v > 0 && !band) { n++; band = 1 } if (v == 0) band = 0 }
-            END { print n + 0 }'
+    while :; do
+        screenshot "$shot"
+        n=$(convert "$shot" -crop "${w}x$h+$x+$y" +repage -colorspace Gray -threshold 30% -negate \
+            -scale "1x$h!" -depth 8 txt:- |
+            awk -F'[,: ()]+' 'NR > 1 { v = $4 + 0; if (v > 0 && !band) { n++; band = 1 } if (v == 0) band = 0 }
+                END { print n + 0 }')
+        ((n > 0 || SECONDS >= deadline)) && break
+        sleep 0.2
+    done
+    echo "$n"
 }
 
 # Whether outer frame "X Y W H" lies inside the screen.
