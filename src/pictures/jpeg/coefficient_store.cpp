@@ -1,0 +1,318 @@
+#include "pictures/jpeg/coefficient_store.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <jerror.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace duovak {
+
+namespace {
+
+// Bit k set where coefficient k (natural order) is nonzero.
+inline std::uint64_t nonzeroMask(const JCOEF* block) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i any = zero;
+    for (int q = 0; q < 8; ++q)
+        any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 8 * q)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF)
+        return 0;
+    std::uint64_t mask = 0;
+    for (int q = 0; q < 4; ++q) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * q));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * q + 8));
+        const __m128i zeros = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
+        const auto bits = std::uint64_t(~unsigned(_mm_movemask_epi8(zeros)) & 0xFFFFu);
+        mask |= bits << (16 * q);
+    }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (int k = 0; k < DCTSIZE2; ++k)
+        mask |= std::uint64_t(block[k] != 0) << k;
+    return mask;
+#endif
+}
+
+JDIMENSION roundUp(JDIMENSION n, int m) {
+    return m > 0 ? (n + JDIMENSION(m) - 1) / JDIMENSION(m) * JDIMENSION(m) : n;
+}
+
+JDIMENSION divUp(long long n, long long d) {
+    return JDIMENSION((n + d - 1) / d);
+}
+
+// Which block rows (or columns) of a component hold the drawn image rows
+// (or columns): index in the kept blocks, or -1. A component sampled below
+// the frame's factor is upsampled from its neighbouring samples too.
+std::vector<int> keptLines(JDIMENSION count, const std::vector<int>& samples, int factor,
+                           int maxFactor, int& kept) {
+    std::vector<int> map(count, -1);
+    const int reach = factor < maxFactor ? 1 : 0;
+    for (const int s : samples) {
+        const long long y = (long long)s * factor / maxFactor;
+        for (long long n = y - reach; n <= y + reach; ++n) {
+            const long long block = std::clamp<long long>(n, 0, (long long)count * 8 - 1) / 8;
+            map[size_t(block)] = 0;
+        }
+    }
+    kept = 0;
+    for (int& m : map)
+        if (m == 0)
+            m = kept++;
+    return map;
+}
+
+} // namespace
+
+// A block row that some scan has written: the undrawn blocks' DC and AC
+// nonzero masks, and the drawn blocks in full.
+struct RowState {
+    std::unique_ptr<std::uint64_t[]> mask;
+    std::unique_ptr<JCOEF[]> dc;
+    std::unique_ptr<JBLOCK[]> kept;
+};
+
+struct CoefficientStore::Array {
+    JDIMENSION blocksPerRow = 0;
+    JDIMENSION rows = 0;
+    JDIMENSION maxAccess = 0;
+    std::vector<int> keptRow;
+    std::vector<int> keptColumn;
+    int keptColumns = 0;
+    std::vector<std::unique_ptr<RowState>> state;
+    int lastWritten = -1; // the last block row, from the top, that ever held one
+    // The rows lent to libjpeg, zero except while lent: the rows asked for,
+    // and Margin rows either side, for libjpeg's smoothing reads the DC
+    // values of block rows next to the ones it asked for.
+    static constexpr JDIMENSION Margin = 4;
+    std::unique_ptr<JBLOCK[], decltype(&std::free)> scratch{nullptr, &std::free};
+    std::vector<JBLOCKROW> lent;
+    std::vector<char> filled; // scratch rows that hold anything
+    bool writing = false;
+    JDIMENSION lentStart = 0; // block row of the first row asked for
+    JDIMENSION lentCount = 0;
+
+    JBLOCKROW scratchRow(JDIMENSION i) const { return scratch.get() + size_t(i) * blocksPerRow; }
+
+    RowState& allocate(JDIMENSION r) {
+        auto s = std::make_unique<RowState>();
+        s->mask.reset(new std::uint64_t[blocksPerRow]());
+        s->dc.reset(new JCOEF[blocksPerRow]());
+        if (keptRow[r] >= 0)
+            s->kept.reset(new JBLOCK[size_t(keptColumns)]());
+        state[r] = std::move(s);
+        lastWritten = std::max(lastWritten, int(r));
+        return *state[r];
+    }
+
+    // Fills scratch row `i` with block row `r`.
+    void lend(JDIMENSION i, JDIMENSION r, bool writable) {
+        const RowState* s = state[r].get();
+        if (!s)
+            return;
+        filled[i] = 1;
+        JBLOCKROW row = scratchRow(i);
+        const bool keptR = keptRow[r] >= 0;
+        for (JDIMENSION j = 0; j < blocksPerRow; ++j) {
+            const int k = keptR ? keptColumn[j] : -1;
+            if (k >= 0) {
+                std::memcpy(row[j], s->kept[size_t(k)], sizeof(JBLOCK));
+                continue;
+            }
+            row[j][0] = s->dc[j];
+            // A later scan reads only which coefficients are nonzero.
+            if (writable)
+                for (std::uint64_t bits = s->mask[j]; bits; bits &= bits - 1)
+                    row[j][__builtin_ctzll(bits)] = 1;
+        }
+    }
+
+    // Takes back scratch row `i` as block row `r`, and zeroes it.
+    void takeBack(JDIMENSION i, JDIMENSION r) {
+        RowState* s = state[r].get();
+        JBLOCKROW row = scratchRow(i);
+        const bool keptR = keptRow[r] >= 0;
+        for (JDIMENSION j = 0; j < blocksPerRow; ++j) {
+            const std::uint64_t nz = nonzeroMask(row[j]);
+            const int k = keptR ? keptColumn[j] : -1;
+            if (!nz) {
+                if (s) {
+                    if (k >= 0)
+                        std::memset(s->kept[size_t(k)], 0, sizeof(JBLOCK));
+                    else
+                        s->mask[j] = 0, s->dc[j] = 0;
+                }
+                continue;
+            }
+            if (!s)
+                s = &allocate(r);
+            if (k >= 0) {
+                std::memcpy(s->kept[size_t(k)], row[j], sizeof(JBLOCK));
+            } else {
+                s->dc[j] = row[j][0];
+                s->mask[j] = nz & ~std::uint64_t(1);
+            }
+            std::memset(row[j], 0, sizeof(JBLOCK));
+        }
+    }
+
+    // Ends the last lending: what was written is taken back, the rest of
+    // the scratch rows zeroed.
+    void settle() {
+        for (JDIMENSION i = 0; i < JDIMENSION(filled.size()); ++i) {
+            if (writing && i >= Margin && i < Margin + lentCount)
+                takeBack(i, lentStart + i - Margin);
+            else if (filled[i])
+                std::memset(scratchRow(i), 0, sizeof(JBLOCK) * blocksPerRow);
+            filled[i] = 0;
+        }
+        writing = false;
+        lentCount = 0;
+    }
+
+    JBLOCKARRAY lendRows(JDIMENSION start, JDIMENSION count, bool writable) {
+        settle();
+        for (JDIMENSION i = 0; i < count + 2 * Margin; ++i) {
+            lent[i] = scratchRow(i);
+            const long long r = (long long)start + i - Margin;
+            if (r >= 0 && r < (long long)rows)
+                lend(i, JDIMENSION(r), writable && i >= Margin && i < Margin + count);
+        }
+        writing = writable;
+        lentStart = start;
+        lentCount = count;
+        return lent.data() + Margin;
+    }
+};
+
+CoefficientStore::CoefficientStore(jpeg_decompress_struct& info, const std::vector<int>& rows,
+                                   const std::vector<int>& columns)
+    : info_(info), rows_(rows), columns_(columns) {
+    request_ = info.mem->request_virt_barray;
+    realize_ = info.mem->realize_virt_arrays;
+    info.mem->request_virt_barray = requestArray;
+    info.mem->realize_virt_arrays = realizeArrays;
+    info.mem->access_virt_barray = accessArray;
+    info.client_data = this;
+}
+
+CoefficientStore::~CoefficientStore() = default;
+
+jvirt_barray_ptr CoefficientStore::requestArray(j_common_ptr common, int pool, boolean,
+                                                JDIMENSION blocksPerRow, JDIMENSION rows,
+                                                JDIMENSION maxAccess) {
+    auto* store = static_cast<CoefficientStore*>(common->client_data);
+    if (pool != JPOOL_IMAGE)
+        ERREXIT1(common, JERR_BAD_POOL_ID, pool);
+    // libjpeg's own array, never accessed: its pages are never touched, and
+    // it counts against the memory limit as it always did.
+    store->request_(common, pool, FALSE, blocksPerRow, rows, maxAccess);
+    auto array = std::make_unique<Array>();
+    array->blocksPerRow = blocksPerRow;
+    array->rows = rows;
+    array->maxAccess = maxAccess;
+    store->arrays_.push_back(std::move(array));
+    return reinterpret_cast<jvirt_barray_ptr>(store->arrays_.back().get());
+}
+
+void CoefficientStore::realizeArrays(j_common_ptr common) {
+    auto* store = static_cast<CoefficientStore*>(common->client_data);
+    store->realize_(common);
+    const jpeg_decompress_struct& info = store->info_;
+    // libjpeg asks for one array per component, in component order.
+    store->mapped_ = int(store->arrays_.size()) == info.num_components;
+    for (size_t c = 0; c < store->arrays_.size(); ++c) {
+        Array& a = *store->arrays_[c];
+        std::vector<int> all(a.rows);
+        bool matched = false;
+        if (store->mapped_) {
+            const jpeg_component_info& component = info.comp_info[c];
+            matched =
+                a.blocksPerRow == roundUp(component.width_in_blocks, component.h_samp_factor) &&
+                a.rows == roundUp(component.height_in_blocks, component.v_samp_factor);
+            if (matched) {
+                int keptRows = 0;
+                a.keptRow = keptLines(a.rows, store->rows_, component.v_samp_factor,
+                                      info.max_v_samp_factor, keptRows);
+                a.keptColumn = keptLines(a.blocksPerRow, store->columns_, component.h_samp_factor,
+                                         info.max_h_samp_factor, a.keptColumns);
+            }
+        }
+        if (!matched) {
+            // Unknown layout: every block is kept.
+            store->mapped_ = false;
+            a.keptRow.resize(a.rows);
+            a.keptColumn.resize(a.blocksPerRow);
+            for (JDIMENSION i = 0; i < a.rows; ++i)
+                a.keptRow[i] = int(i);
+            for (JDIMENSION j = 0; j < a.blocksPerRow; ++j)
+                a.keptColumn[j] = int(j);
+            a.keptColumns = int(a.blocksPerRow);
+        }
+        a.state.resize(a.rows);
+        const size_t lentRows = size_t(a.maxAccess) + 2 * Array::Margin;
+        a.scratch.reset(
+            static_cast<JBLOCK*>(std::calloc(lentRows * a.blocksPerRow, sizeof(JBLOCK))));
+        if (!a.scratch)
+            ERREXIT1(common, JERR_OUT_OF_MEMORY, 4);
+        a.lent.resize(lentRows);
+        a.filled.resize(lentRows);
+    }
+}
+
+JBLOCKARRAY CoefficientStore::accessArray(j_common_ptr common, jvirt_barray_ptr handle,
+                                          JDIMENSION startRow, JDIMENSION rows, boolean writable) {
+    auto* a = reinterpret_cast<Array*>(handle);
+    if (!a->scratch || rows > a->maxAccess || startRow > a->rows || rows > a->rows - startRow)
+        ERREXIT(common, JERR_BAD_VIRTUAL_ACCESS);
+    return a->lendRows(startRow, rows, writable);
+}
+
+int CoefficientStore::uniformFrom() const {
+    if (!mapped_ || arrays_.empty())
+        return INT_MAX;
+    long long from = 0;
+    for (size_t c = 0; c < arrays_.size(); ++c) {
+        const Array& a = *arrays_[c];
+        if (a.lastWritten < 0)
+            continue;
+        const jpeg_component_info& component = info_.comp_info[c];
+        // Three block rows of margin: upsampling reads a sample row beyond,
+        // smoothing the DC values two block rows beyond.
+        const long long sampleRow = 8LL * (a.lastWritten + 3) + 1;
+        from = std::max(from, (sampleRow * info_.max_v_samp_factor + component.v_samp_factor - 1) /
+                                  component.v_samp_factor);
+    }
+    return from >= (long long)info_.image_height ? INT_MAX : int(from);
+}
+
+std::size_t CoefficientStore::bound(QSize frame, const std::vector<std::pair<int, int>>& sampling,
+                                    QSize drawn) {
+    int maxH = 1, maxV = 1;
+    for (const auto& [h, v] : sampling)
+        maxH = std::max(maxH, h), maxV = std::max(maxV, v);
+    std::size_t bytes = 0;
+    for (const auto& [h, v] : sampling) {
+        const JDIMENSION width = divUp((long long)frame.width() * h, maxH);
+        const JDIMENSION height = divUp((long long)frame.height() * v, maxV);
+        const JDIMENSION blocksPerRow = roundUp(divUp(width, 8), h);
+        const JDIMENSION rows = roundUp(divUp(height, 8), v);
+        // Each drawn line reaches at most two block lines of a component.
+        const std::size_t keptRows = std::min<std::size_t>(rows, 2 * size_t(drawn.height()));
+        const std::size_t keptColumns =
+            std::min<std::size_t>(blocksPerRow, 2 * size_t(drawn.width()));
+        bytes += std::size_t(rows) * (blocksPerRow * (sizeof(std::uint64_t) + sizeof(JCOEF)) +
+                                      sizeof(RowState) + sizeof(void*));
+        bytes += keptRows * keptColumns * sizeof(JBLOCK);
+        bytes += std::size_t(5 * v + 8) * blocksPerRow * sizeof(JBLOCK); // lent rows
+    }
+    return bytes;
+}
+
+} // namespace duovak
