@@ -274,7 +274,10 @@ JBLOCKARRAY CoefficientStore::accessArray(j_common_ptr common, jvirt_barray_ptr 
     return a->lendRows(startRow, rows, writable);
 }
 
-int CoefficientStore::uniformFrom() const {
+int CoefficientStore::uniformFrom() {
+    // What the last scan wrote comes back with the next access: now.
+    for (auto& a : arrays_)
+        a->settle();
     if (!mapped_ || arrays_.empty())
         return INT_MAX;
     long long from = 0;

@@ -40,7 +40,7 @@ class CoefficientStore {
     // decodes to the same pixels, because no block a row reads, or its
     // neighbours', has a nonzero coefficient (a frame larger than its data).
     // INT_MAX when there is none.
-    int uniformFrom() const;
+    int uniformFrom();
 
     // What a decode drawing `drawn` pixels (rows × columns of the stored
     // picture) holds at most in the store, for a frame of `width` × `height`
