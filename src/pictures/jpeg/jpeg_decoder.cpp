@@ -41,15 +41,21 @@ struct ScanWatch {
     int (*consume)(j_decompress_ptr) = nullptr; // libjpeg's own, for scans
 };
 
-// Once the Huffman decoder has run out of data against a marker that no
-// restart gets past, the rest of its scan leaves every block as it is, and
-// no further scan follows but the one the marker starts: the rest is skipped
-// at once, so a frame far larger than its data costs what the data holds.
+// Whether the Huffman decoder has run out of data for the rest of its scan:
+// against a marker that no restart gets past. Every block it has yet to
+// decode in the scan stays as it is, and no scan follows but the one the
+// marker may start.
+bool outOfData(const jpeg_decompress_struct& info) {
+    const int marker = info.unread_marker;
+    const bool stuck = marker >= 0xC0 && (marker < JPEG_RST0 || marker > JPEG_RST0 + 7);
+    return !info.arith_code && stuck && info.entropy->insufficient_data;
+}
+
+// The rest of such a scan is skipped at once, so a frame far larger than its
+// data costs what the data holds.
 int consumeScan(j_decompress_ptr info) {
     auto* watch = reinterpret_cast<ScanWatch*>(info->progress);
-    const int marker = info->unread_marker;
-    const bool stuck = marker >= 0xC0 && (marker < JPEG_RST0 || marker > JPEG_RST0 + 7);
-    if (!info->arith_code && stuck && info->entropy->insufficient_data) {
+    if (outOfData(*info)) {
         info->input_iMCU_row = info->total_iMCU_rows;
         (*info->inputctl->finish_input_pass)(info);
         return JPEG_SCAN_COMPLETED;
@@ -286,8 +292,16 @@ DecodedImage decodeJpegSampled(const ByteSource& bytes, QSize size,
     }
     if (!jpegGuard(d.errors, [&info] { jpeg_start_decompress(&info); }))
         return failed();
-    // Rows from here on all decode alike: the first is read, the rest copy it.
-    const int uniform = d.store ? d.store->uniformFrom() : INT_MAX;
+    // Rows from here on all decode alike: the first is read, the rest copy
+    // it. In a file of one scan they begin two iMCU rows past the one where
+    // its data ran out (every later block is zero; upsampling reads a row
+    // beyond).
+    int uniform = d.store ? d.store->uniformFrom() : INT_MAX;
+    const auto noteEnd = [&info, &d, &uniform] {
+        if (!d.store && uniform == INT_MAX && outOfData(info))
+            uniform = int(std::min<qint64>(INT_MAX - 1, (qint64(info.input_iMCU_row) + 2) *
+                                                            info.max_v_samp_factor * DCTSIZE));
+    };
 
     std::vector<JOCTET> row(size_t(info.output_width) * size_t(info.output_components));
     JSAMPROW rowPointer = row.data();
@@ -325,6 +339,7 @@ DecodedImage decodeJpegSampled(const ByteSource& bytes, QSize size,
                            [&info, &rowPointer] { jpeg_read_scanlines(&info, &rowPointer, 1); }))
                 return failed();
             current = storedRow;
+            noteEnd();
         }
         QRgb* target = out + entry.second * lineStep;
         if (cmyk) {

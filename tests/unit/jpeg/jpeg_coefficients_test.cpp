@@ -36,6 +36,12 @@ JpegOptions progressive(std::vector<std::pair<int, int>> factors, bool arithmeti
     return o;
 }
 
+JpegOptions baseline(std::vector<std::pair<int, int>> factors, int restart = 0) {
+    JpegOptions o = progressive(std::move(factors), false, restart);
+    o.progressive = false;
+    return o;
+}
+
 TEST(JpegCoefficients, ProgressiveFilesWholeOrCutDrawTheFullDecodesPixels) {
     const struct {
         const char* name;
@@ -94,6 +100,10 @@ TEST(JpegCoefficients, FramesFarLargerThanTheirDataDrawTheFullDecodesPixels) {
         {"4:2:0 with restarts", progressive({{2, 2}, {1, 1}, {1, 1}}, false, 2), {1800, 2400}},
         {"4:4:4 arithmetic", progressive({{1, 1}, {1, 1}, {1, 1}}, true), {1500, 1100}},
         {"4:2:2", progressive({{2, 1}, {1, 1}, {1, 1}}), {3000, 700}},
+        {"baseline 4:2:0", baseline({{2, 2}, {1, 1}, {1, 1}}), {2000, 2600}},
+        {"baseline 2x2, 1x1, 1x4 with restarts",
+         baseline({{2, 2}, {1, 1}, {1, 4}}, 3),
+         {900, 3000}},
     };
     for (const auto& f : files) {
         SCOPED_TRACE(f.name);
