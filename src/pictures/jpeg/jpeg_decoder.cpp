@@ -39,23 +39,39 @@ struct ScanWatch {
     qint64 scanBlocks = 0;
     bool stopped = false;
     int (*consume)(j_decompress_ptr) = nullptr; // libjpeg's own, for scans
+    qint64 tailBlocks = 0;                      // decoded from the zeros after arithmetic data
 };
 
-// Whether the Huffman decoder has run out of data for the rest of its scan:
-// against a marker that no restart gets past. Every block it has yet to
-// decode in the scan stays as it is, and no scan follows but the one the
-// marker may start.
-bool outOfData(const jpeg_decompress_struct& info) {
+// Whether the entropy decoder has met a marker that no restart gets past:
+// what is left of its scan has no data.
+bool pastData(const jpeg_decompress_struct& info) {
     const int marker = info.unread_marker;
-    const bool stuck = marker >= 0xC0 && (marker < JPEG_RST0 || marker > JPEG_RST0 + 7);
-    return !info.arith_code && stuck && info.entropy->insufficient_data;
+    return marker >= 0xC0 && (marker < JPEG_RST0 || marker > JPEG_RST0 + 7);
+}
+
+// Whether the Huffman decoder has run out of data for the rest of its scan:
+// every block it has yet to decode in the scan stays as it is, and no scan
+// follows but the one the marker may start.
+bool outOfData(const jpeg_decompress_struct& info) {
+    return !info.arith_code && pastData(info) && info.entropy->insufficient_data;
 }
 
 // The rest of such a scan is skipped at once, so a frame far larger than its
-// data costs what the data holds.
+// data costs what the data holds. An arithmetic decoder goes on past its data
+// on zeros, by the standard's convention, and a flat picture may well end its
+// scans so; but a tail beyond what the file's bytes justify is garbage, and
+// is skipped too.
 int consumeScan(j_decompress_ptr info) {
     auto* watch = reinterpret_cast<ScanWatch*>(info->progress);
-    if (outOfData(*info)) {
+    bool skip = outOfData(*info);
+    if (info->arith_code && pastData(*info)) {
+        for (int c = 0; c < info->comps_in_scan; ++c)
+            watch->tailBlocks += qint64(info->cur_comp_info[c]->width_in_blocks) *
+                                 info->cur_comp_info[c]->v_samp_factor;
+        skip = watch->tailBlocks >
+               std::max(JpegTailBlocksFloor, JpegTailBlocksPerByte * watch->fileBytes);
+    }
+    if (skip) {
         info->input_iMCU_row = info->total_iMCU_rows;
         (*info->inputctl->finish_input_pass)(info);
         return JPEG_SCAN_COMPLETED;

@@ -98,7 +98,8 @@ TEST(JpegCoefficients, FramesFarLargerThanTheirDataDrawTheFullDecodesPixels) {
     } files[] = {
         {"4:2:0", progressive({{2, 2}, {1, 1}, {1, 1}}), {2400, 1800}},
         {"4:2:0 with restarts", progressive({{2, 2}, {1, 1}, {1, 1}}, false, 2), {1800, 2400}},
-        {"4:4:4 arithmetic", progressive({{1, 1}, {1, 1}, {1, 1}}, true), {1500, 1100}},
+        // Within what its bytes justify of decoding on zeros past its data.
+        {"4:4:4 arithmetic", progressive({{1, 1}, {1, 1}, {1, 1}}, true), {400, 300}},
         {"4:2:2", progressive({{2, 1}, {1, 1}, {1, 1}}), {3000, 700}},
         {"baseline 4:2:0", baseline({{2, 2}, {1, 1}, {1, 1}}), {2000, 2600}},
         {"baseline 2x2, 1x1, 1x4 with restarts",
@@ -116,6 +117,31 @@ TEST(JpegCoefficients, FramesFarLargerThanTheirDataDrawTheFullDecodesPixels) {
         ASSERT_TRUE(got.error.empty()) << got.error;
         EXPECT_EQ(got.image, expectedPixels(file, cell));
     }
+}
+
+// An arithmetic decoder goes on past its data on zeros; beyond what the
+// bytes justify, the blocks stay as the scans before left them (libjpeg
+// would spend seconds on such tails, filling the frame with noise): the
+// decode ends without error, and the rows below the data are all alike.
+TEST(JpegCoefficients, ArithmeticTailsBeyondTheirBytesAreLeftUndecoded) {
+    const QByteArray small = writers::writeJpeg(jpegfixtures::photoLike(64, 48, 5),
+                                                progressive({{2, 2}, {1, 1}, {1, 4}}, true));
+    const QSize claimed(11322, 2128);
+    const QByteArray file = writers::withClaimedSize(small, claimed.width(), claimed.height());
+    const qint64 tail = qint64(claimed.width() / 8) * (claimed.height() / 8) * 3;
+    ASSERT_GT(tail, std::max(JpegTailBlocksFloor, JpegTailBlocksPerByte * file.size()));
+    const QSize cell = fitPicture(claimed, {97, 97});
+    const DecodedImage got = decodeJpegSampled(file, cell);
+    ASSERT_TRUE(got.error.empty()) << got.error;
+    ASSERT_EQ(got.image.size(), cell);
+    const QRgb below = got.image.pixel(0, cell.height() - 1);
+    for (int y = cell.height() / 2; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            ASSERT_EQ(got.image.pixel(x, y), below) << "at " << x << "," << y;
+    // The plain decode fills them with what the zeros decode to.
+    const QImage noise = expectedPixels(file, cell);
+    EXPECT_NE(noise.copy(0, cell.height() / 2, cell.width(), cell.height() / 2),
+              got.image.copy(0, cell.height() / 2, cell.width(), cell.height() / 2));
 }
 
 TEST(JpegCoefficients, FuzzSeedsDrawTheFullDecodesPixels) {
