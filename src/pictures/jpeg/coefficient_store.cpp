@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <jerror.h>
+#include <sys/mman.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -70,6 +70,11 @@ std::vector<int> keptLines(JDIMENSION count, const std::vector<int>& samples, in
 
 } // namespace
 
+struct Unmap {
+    std::size_t bytes;
+    void operator()(JBLOCK* p) const { munmap(p, bytes); }
+};
+
 // A block row that some scan has written: the undrawn blocks' DC and AC
 // nonzero masks, and the drawn blocks in full.
 struct RowState {
@@ -91,7 +96,9 @@ struct CoefficientStore::Array {
     // and Margin rows either side, for libjpeg's smoothing reads the DC
     // values of block rows next to the ones it asked for.
     static constexpr JDIMENSION Margin = 4;
-    std::unique_ptr<JBLOCK[], decltype(&std::free)> scratch{nullptr, &std::free};
+    // Mapped, not taken from the heap: its pages cost nothing until written,
+    // and most of them never are in a frame larger than its data.
+    std::unique_ptr<JBLOCK[], Unmap> scratch;
     std::vector<JBLOCKROW> lent;
     std::vector<char> filled; // scratch rows that hold anything
     bool writing = false;
@@ -257,10 +264,12 @@ void CoefficientStore::realizeArrays(j_common_ptr common) {
         }
         a.state.resize(a.rows);
         const size_t lentRows = size_t(a.maxAccess) + 2 * Array::Margin;
-        a.scratch.reset(
-            static_cast<JBLOCK*>(std::calloc(lentRows * a.blocksPerRow, sizeof(JBLOCK))));
-        if (!a.scratch)
+        const size_t bytes = lentRows * a.blocksPerRow * sizeof(JBLOCK);
+        void* mapped =
+            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (mapped == MAP_FAILED)
             ERREXIT1(common, JERR_OUT_OF_MEMORY, 4);
+        a.scratch = std::unique_ptr<JBLOCK[], Unmap>(static_cast<JBLOCK*>(mapped), Unmap{bytes});
         a.lent.resize(lentRows);
         a.filled.resize(lentRows);
     }
