@@ -39,6 +39,23 @@ inline std::uint64_t nonzeroMask(const JCOEF* block) {
 #endif
 }
 
+// Natural-order position of each zigzag index.
+constexpr int Zigzag[DCTSIZE2] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                                  12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                                  35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                                  58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+// The coefficients the current scan codes, as natural-order bits: a
+// progressive scan's spectral band; a sequential scan codes them all.
+std::uint64_t scanBand(const jpeg_decompress_struct& info) {
+    if (!info.progressive_mode)
+        return ~std::uint64_t(0);
+    std::uint64_t band = 0;
+    for (int k = std::max(0, info.Ss); k <= std::min(DCTSIZE2 - 1, info.Se); ++k)
+        band |= std::uint64_t(1) << Zigzag[k];
+    return band ? band : ~std::uint64_t(0);
+}
+
 JDIMENSION roundUp(JDIMENSION n, int m) {
     return m > 0 ? (n + JDIMENSION(m) - 1) / JDIMENSION(m) * JDIMENSION(m) : n;
 }
@@ -102,7 +119,8 @@ struct CoefficientStore::Array {
     std::vector<JBLOCKROW> lent;
     std::vector<char> filled; // scratch rows that hold anything
     bool writing = false;
-    JDIMENSION lentStart = 0; // block row of the first row asked for
+    std::uint64_t lentBand = 0; // of the scan the rows are lent to
+    JDIMENSION lentStart = 0;   // block row of the first row asked for
     JDIMENSION lentCount = 0;
 
     JBLOCKROW scratchRow(JDIMENSION i) const { return scratch.get() + size_t(i) * blocksPerRow; }
@@ -118,8 +136,11 @@ struct CoefficientStore::Array {
         return *state[r];
     }
 
-    // Fills scratch row `i` with block row `r`.
-    void lend(JDIMENSION i, JDIMENSION r, bool writable) {
+    // Fills scratch row `i` with block row `r`: for a scan, the coefficients
+    // of its band, the only ones it reads or writes (of an undrawn block, a
+    // nonzero one reads as 1: a later scan's parsing asks only whether it is
+    // nonzero); for the output, the drawn blocks and every DC value.
+    void lend(JDIMENSION i, JDIMENSION r, std::uint64_t band) {
         const RowState* s = state[r].get();
         if (!s)
             return;
@@ -132,40 +153,57 @@ struct CoefficientStore::Array {
                 std::memcpy(row[j], s->kept[size_t(k)], sizeof(JBLOCK));
                 continue;
             }
-            row[j][0] = s->dc[j];
-            // A later scan reads only which coefficients are nonzero.
-            if (writable)
-                for (std::uint64_t bits = s->mask[j]; bits; bits &= bits - 1)
-                    row[j][__builtin_ctzll(bits)] = 1;
+            if (band & 1)
+                row[j][0] = s->dc[j];
+            for (std::uint64_t bits = s->mask[j] & band; bits; bits &= bits - 1)
+                row[j][__builtin_ctzll(bits)] = 1;
         }
     }
 
-    // Takes back scratch row `i` as block row `r`, and zeroes it.
-    void takeBack(JDIMENSION i, JDIMENSION r) {
+    // Takes back scratch row `i` as block row `r` after a scan of `band`,
+    // and zeroes it.
+    void takeBack(JDIMENSION i, JDIMENSION r, std::uint64_t band) {
         RowState* s = state[r].get();
         JBLOCKROW row = scratchRow(i);
         const bool keptR = keptRow[r] >= 0;
         for (JDIMENSION j = 0; j < blocksPerRow; ++j) {
-            const std::uint64_t nz = nonzeroMask(row[j]);
+            JCOEF* block = row[j];
             const int k = keptR ? keptColumn[j] : -1;
+            if (k < 0 && band == 1) {
+                // A DC scan: nothing else is lent or written.
+                if (block[0]) {
+                    if (!s)
+                        s = &allocate(r);
+                    s->dc[j] = block[0];
+                    block[0] = 0;
+                } else if (s) {
+                    s->dc[j] = 0;
+                }
+                continue;
+            }
+            const std::uint64_t nz = nonzeroMask(block);
             if (!nz) {
                 if (s) {
-                    if (k >= 0)
+                    if (k >= 0) {
                         std::memset(s->kept[size_t(k)], 0, sizeof(JBLOCK));
-                    else
-                        s->mask[j] = 0, s->dc[j] = 0;
+                    } else {
+                        s->mask[j] &= ~band;
+                        if (band & 1)
+                            s->dc[j] = 0;
+                    }
                 }
                 continue;
             }
             if (!s)
                 s = &allocate(r);
             if (k >= 0) {
-                std::memcpy(s->kept[size_t(k)], row[j], sizeof(JBLOCK));
+                std::memcpy(s->kept[size_t(k)], block, sizeof(JBLOCK));
             } else {
-                s->dc[j] = row[j][0];
-                s->mask[j] = nz & ~std::uint64_t(1);
+                if (band & 1)
+                    s->dc[j] = block[0];
+                s->mask[j] = (s->mask[j] & ~band) | (nz & band & ~std::uint64_t(1));
             }
-            std::memset(row[j], 0, sizeof(JBLOCK));
+            std::memset(block, 0, sizeof(JBLOCK));
         }
     }
 
@@ -174,7 +212,7 @@ struct CoefficientStore::Array {
     void settle() {
         for (JDIMENSION i = 0; i < JDIMENSION(filled.size()); ++i) {
             if (writing && i >= Margin && i < Margin + lentCount)
-                takeBack(i, lentStart + i - Margin);
+                takeBack(i, lentStart + i - Margin, lentBand);
             else if (filled[i])
                 std::memset(scratchRow(i), 0, sizeof(JBLOCK) * blocksPerRow);
             filled[i] = 0;
@@ -183,15 +221,21 @@ struct CoefficientStore::Array {
         lentCount = 0;
     }
 
-    JBLOCKARRAY lendRows(JDIMENSION start, JDIMENSION count, bool writable) {
+    // `scanBand`: the coefficients the scan that asks codes (natural order),
+    // or 0 for the output.
+    JBLOCKARRAY lendRows(JDIMENSION start, JDIMENSION count, std::uint64_t scanBand) {
         settle();
+        const bool writable = scanBand != 0;
         for (JDIMENSION i = 0; i < count + 2 * Margin; ++i) {
             lent[i] = scratchRow(i);
             const long long r = (long long)start + i - Margin;
-            if (r >= 0 && r < (long long)rows)
-                lend(i, JDIMENSION(r), writable && i >= Margin && i < Margin + count);
+            const bool asked = i >= Margin && i < Margin + count;
+            // Only the output side reads beyond what it asked for.
+            if (r >= 0 && r < (long long)rows && (asked || !writable))
+                lend(i, JDIMENSION(r), writable ? scanBand : 1);
         }
         writing = writable;
+        lentBand = scanBand;
         lentStart = start;
         lentCount = count;
         return lent.data() + Margin;
@@ -280,7 +324,8 @@ JBLOCKARRAY CoefficientStore::accessArray(j_common_ptr common, jvirt_barray_ptr 
     auto* a = reinterpret_cast<Array*>(handle);
     if (!a->scratch || rows > a->maxAccess || startRow > a->rows || rows > a->rows - startRow)
         ERREXIT(common, JERR_BAD_VIRTUAL_ACCESS);
-    return a->lendRows(startRow, rows, writable);
+    return a->lendRows(startRow, rows,
+                       writable ? scanBand(*reinterpret_cast<j_decompress_ptr>(common)) : 0);
 }
 
 int CoefficientStore::uniformFrom() {
