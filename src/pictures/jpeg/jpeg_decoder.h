@@ -55,7 +55,7 @@ constexpr qint64 JpegScanBlocksPerByte = 256;
 // Arithmetic-coded scans go on past their data on zero bits: blocks decoded
 // so beyond this many are left as the scans before left them.
 constexpr qint64 JpegTailBlocksFloor = qint64(1) << 16;
-constexpr qint64 JpegTailBlocksPerByte = 64;
+constexpr qint64 JpegTailBlocksPerByte = 8;
 
 // Decodes straight to `size` (in the oriented picture's axes): exactly the
 // pixels that a full decode, turned upright by the EXIF orientation and then
