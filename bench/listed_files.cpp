@@ -4,7 +4,7 @@
 // time until every picture has been drawn, and the error boxes in the order
 // they came. Without files it writes its own set: 17 small progressive JPEGs
 // whose frame headers claim pictures of 20 to 30 MP, the kind a fuzzer finds
-// in minutes (a few hundred bytes that once cost seconds).
+// in minutes (under a kilobyte each, that once cost seconds in all).
 //
 //   bench_listed_files [--runs N] [--dir DIR] [FILE...]
 #include "app/window/form1.h"
@@ -66,16 +66,23 @@ QImage texture(int width, int height, unsigned seed) {
 }
 
 // Seventeen different files of under a kilobyte, each claiming a frame just
-// within what the decoder admits for its scans.
+// within what the decoder admits for its scans: Huffman-coded 4:2:0 ones,
+// and arithmetic-coded ones sampled 2x2, 1x1, 1x4 with wide frames, as the
+// fuzzer finds them.
 std::vector<QString> writeClaimingFiles(const QDir& work) {
     std::vector<QString> names;
     for (int i = 0; i < Lines; ++i) {
         writers::JpegOptions options;
         options.progressive = true;
         options.quality = 50 + 2 * i;
+        const bool arithmetic = i % 2 == 1;
+        options.arithmetic = arithmetic;
+        if (arithmetic)
+            options.samplingFactors = {{2, 2}, {1, 1}, {1, 4}};
         const QByteArray small =
             writers::writeJpeg(texture(16 + 2 * i, 16 + i, unsigned(i)), options);
-        const int width = 4000 + 125 * i, height = 6000 - 100 * i;
+        const int width = arithmetic ? 11000 + 64 * i : 4000 + 125 * i;
+        const int height = arithmetic ? 2128 : 6000 - 100 * i;
         const QByteArray file = writers::withClaimedSize(small, width, height);
         const QString name = QStringLiteral("claim-%1.jpg").arg(i + 1, 2, 10, QLatin1Char('0'));
         QFile out(work.filePath(name));

@@ -144,6 +144,17 @@ TEST(JpegCoefficients, ArithmeticTailsBeyondTheirBytesAreLeftUndecoded) {
               got.image.copy(0, cell.height() / 2, cell.width(), cell.height() / 2));
 }
 
+// Whether the first frame header is of an arithmetic-coded kind (SOF9 to
+// SOF15 but DAC and the JPEG extension).
+bool arithmeticCoded(const QByteArray& file) {
+    for (qsizetype i = 0; i + 1 < file.size(); ++i) {
+        const auto m = uchar(file[i + 1]);
+        if (uchar(file[i]) == 0xFF && m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC)
+            return m >= 0xC9;
+    }
+    return false;
+}
+
 TEST(JpegCoefficients, FuzzSeedsDrawTheFullDecodesPixels) {
     const QDir corpus(QStringLiteral(DUOVAK_SOURCE_DIR "/fuzz/corpus/jpeg"));
     const QStringList names = corpus.entryList(QDir::Files);
@@ -160,6 +171,9 @@ TEST(JpegCoefficients, FuzzSeedsDrawTheFullDecodesPixels) {
         } catch (const std::exception&) {
             continue;
         }
+        // An arithmetic-coded seed may end in a tail left undecoded (above).
+        if (arithmeticCoded(file))
+            continue;
         const QSize cell = fitPicture(header.oriented(), {97, 97});
         const DecodedImage got = decodeJpegSampled(file, cell);
         // Refused by the scan limits, which the plain decode does not have.
