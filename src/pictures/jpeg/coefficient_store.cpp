@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstring>
 #include <jerror.h>
+#include <new>
 #include <sys/mman.h>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -225,6 +226,8 @@ struct CoefficientStore::Array {
     // or 0 for the output.
     JBLOCKARRAY lendRows(JDIMENSION start, JDIMENSION count, std::uint64_t scanBand) {
         settle();
+        if (count == 0)
+            return lent.data() + Margin;
         const bool writable = scanBand != 0;
         for (JDIMENSION i = 0; i < count + 2 * Margin; ++i) {
             lent[i] = scratchRow(i);
@@ -272,50 +275,63 @@ jvirt_barray_ptr CoefficientStore::requestArray(j_common_ptr common, int pool, b
     return reinterpret_cast<jvirt_barray_ptr>(store->arrays_.back().get());
 }
 
+// libjpeg's errors jump over these callbacks' frames, and nothing may be
+// thrown through libjpeg's: each does its work in a function of its own and
+// raises the error once that has returned.
+
 void CoefficientStore::realizeArrays(j_common_ptr common) {
     auto* store = static_cast<CoefficientStore*>(common->client_data);
     store->realize_(common);
-    const jpeg_decompress_struct& info = store->info_;
-    // libjpeg asks for one array per component, in component order.
-    store->mapped_ = int(store->arrays_.size()) == info.num_components;
-    for (size_t c = 0; c < store->arrays_.size(); ++c) {
-        Array& a = *store->arrays_[c];
-        std::vector<int> all(a.rows);
-        bool matched = false;
-        if (store->mapped_) {
-            const jpeg_component_info& component = info.comp_info[c];
-            matched =
-                a.blocksPerRow == roundUp(component.width_in_blocks, component.h_samp_factor) &&
-                a.rows == roundUp(component.height_in_blocks, component.v_samp_factor);
-            if (matched) {
-                int keptRows = 0;
-                a.keptRow = keptLines(a.rows, store->rows_, component.v_samp_factor,
-                                      info.max_v_samp_factor, keptRows);
-                a.keptColumn = keptLines(a.blocksPerRow, store->columns_, component.h_samp_factor,
-                                         info.max_h_samp_factor, a.keptColumns);
+    if (!store->realize())
+        ERREXIT1(common, JERR_OUT_OF_MEMORY, 4);
+}
+
+bool CoefficientStore::realize() noexcept {
+    try {
+        // libjpeg asks for one array per component, in component order.
+        mapped_ = int(arrays_.size()) == info_.num_components;
+        for (size_t c = 0; c < arrays_.size(); ++c) {
+            Array& a = *arrays_[c];
+            bool matched = false;
+            if (mapped_) {
+                const jpeg_component_info& component = info_.comp_info[c];
+                matched =
+                    a.blocksPerRow == roundUp(component.width_in_blocks, component.h_samp_factor) &&
+                    a.rows == roundUp(component.height_in_blocks, component.v_samp_factor);
+                if (matched) {
+                    int keptRows = 0;
+                    a.keptRow = keptLines(a.rows, rows_, component.v_samp_factor,
+                                          info_.max_v_samp_factor, keptRows);
+                    a.keptColumn = keptLines(a.blocksPerRow, columns_, component.h_samp_factor,
+                                             info_.max_h_samp_factor, a.keptColumns);
+                }
             }
+            if (!matched) {
+                // Unknown layout: every block is kept.
+                mapped_ = false;
+                a.keptRow.resize(a.rows);
+                a.keptColumn.resize(a.blocksPerRow);
+                for (JDIMENSION i = 0; i < a.rows; ++i)
+                    a.keptRow[i] = int(i);
+                for (JDIMENSION j = 0; j < a.blocksPerRow; ++j)
+                    a.keptColumn[j] = int(j);
+                a.keptColumns = int(a.blocksPerRow);
+            }
+            a.state.resize(a.rows);
+            const size_t lentRows = size_t(a.maxAccess) + 2 * Array::Margin;
+            const size_t bytes = lentRows * a.blocksPerRow * sizeof(JBLOCK);
+            void* mapped =
+                mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapped == MAP_FAILED)
+                return false;
+            a.scratch =
+                std::unique_ptr<JBLOCK[], Unmap>(static_cast<JBLOCK*>(mapped), Unmap{bytes});
+            a.lent.resize(lentRows);
+            a.filled.resize(lentRows);
         }
-        if (!matched) {
-            // Unknown layout: every block is kept.
-            store->mapped_ = false;
-            a.keptRow.resize(a.rows);
-            a.keptColumn.resize(a.blocksPerRow);
-            for (JDIMENSION i = 0; i < a.rows; ++i)
-                a.keptRow[i] = int(i);
-            for (JDIMENSION j = 0; j < a.blocksPerRow; ++j)
-                a.keptColumn[j] = int(j);
-            a.keptColumns = int(a.blocksPerRow);
-        }
-        a.state.resize(a.rows);
-        const size_t lentRows = size_t(a.maxAccess) + 2 * Array::Margin;
-        const size_t bytes = lentRows * a.blocksPerRow * sizeof(JBLOCK);
-        void* mapped =
-            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (mapped == MAP_FAILED)
-            ERREXIT1(common, JERR_OUT_OF_MEMORY, 4);
-        a.scratch = std::unique_ptr<JBLOCK[], Unmap>(static_cast<JBLOCK*>(mapped), Unmap{bytes});
-        a.lent.resize(lentRows);
-        a.filled.resize(lentRows);
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
     }
 }
 
@@ -324,14 +340,28 @@ JBLOCKARRAY CoefficientStore::accessArray(j_common_ptr common, jvirt_barray_ptr 
     auto* a = reinterpret_cast<Array*>(handle);
     if (!a->scratch || rows > a->maxAccess || startRow > a->rows || rows > a->rows - startRow)
         ERREXIT(common, JERR_BAD_VIRTUAL_ACCESS);
-    return a->lendRows(startRow, rows,
-                       writable ? scanBand(*reinterpret_cast<j_decompress_ptr>(common)) : 0);
+    const std::uint64_t band = writable ? scanBand(*reinterpret_cast<j_decompress_ptr>(common)) : 0;
+    JBLOCKARRAY lent = lendRows(*a, startRow, rows, band);
+    if (!lent)
+        ERREXIT1(common, JERR_OUT_OF_MEMORY, 4);
+    return lent;
+}
+
+JBLOCKARRAY CoefficientStore::lendRows(Array& a, JDIMENSION startRow, JDIMENSION rows,
+                                       std::uint64_t band) noexcept {
+    try {
+        return a.lendRows(startRow, rows, band);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
 }
 
 int CoefficientStore::uniformFrom() {
-    // What the last scan wrote comes back with the next access: now.
+    // What the last scan wrote comes back with the next access: now (an
+    // access of no rows).
     for (auto& a : arrays_)
-        a->settle();
+        if (!lendRows(*a, 0, 0, 0))
+            return INT_MAX;
     if (!mapped_ || arrays_.empty())
         return INT_MAX;
     long long from = 0;

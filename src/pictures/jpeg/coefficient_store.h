@@ -57,6 +57,9 @@ class CoefficientStore {
     static void realizeArrays(j_common_ptr common);
     static JBLOCKARRAY accessArray(j_common_ptr common, jvirt_barray_ptr handle,
                                    JDIMENSION startRow, JDIMENSION rows, boolean writable);
+    bool realize() noexcept;
+    static JBLOCKARRAY lendRows(Array& a, JDIMENSION startRow, JDIMENSION rows,
+                                std::uint64_t band) noexcept;
 
     jpeg_decompress_struct& info_;
     std::vector<int> rows_;
