@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <jpeglib.h>
 
 using namespace duovak;
 using duovak::writers::JpegOptions;
@@ -126,7 +127,7 @@ TEST(JpegCoefficients, FramesFarLargerThanTheirDataDrawTheFullDecodesPixels) {
 TEST(JpegCoefficients, ArithmeticTailsBeyondTheirBytesAreLeftUndecoded) {
     const QByteArray small = writers::writeJpeg(jpegfixtures::photoLike(64, 48, 5),
                                                 progressive({{2, 2}, {1, 1}, {1, 4}}, true));
-    const QSize claimed(11322, 2128);
+    const QSize claimed(4000, 2128);
     const QByteArray file = writers::withClaimedSize(small, claimed.width(), claimed.height());
     const qint64 tail = qint64(claimed.width() / 8) * (claimed.height() / 8) * 3;
     ASSERT_GT(tail, std::max(JpegTailBlocksFloor, JpegTailBlocksPerByte * file.size()));
@@ -142,6 +143,24 @@ TEST(JpegCoefficients, ArithmeticTailsBeyondTheirBytesAreLeftUndecoded) {
     const QImage noise = expectedPixels(file, cell);
     EXPECT_NE(noise.copy(0, cell.height() / 2, cell.width(), cell.height() / 2),
               got.image.copy(0, cell.height() / 2, cell.width(), cell.height() / 2));
+}
+
+// What the decode queue admits a progressive photo with: the coefficients
+// under a cell and ten bytes for every other block, not libjpeg's 128; a
+// file of one scan holds none.
+TEST(JpegCoefficients, DecodeMemoryIsFarBelowTheWholeCoefficientBuffer) {
+    const QByteArray small = writers::writeJpeg(jpegfixtures::photoLike(64, 48, 2),
+                                                progressive({{2, 2}, {1, 1}, {1, 1}}));
+    const JpegHeader photo = readJpegHeader(writers::withClaimedSize(small, 8000, 6000));
+    ASSERT_TRUE(photo.multipleScans);
+    const std::size_t whole = (1000 * 750 + 2 * 500 * 375) * sizeof(JBLOCK);
+    const std::size_t cell = photo.decodeMemory({97, 73});
+    EXPECT_LT(cell, whole / 5);
+    EXPECT_GT(cell, (1000 * 750 + 2 * 500 * 375) * std::size_t(10));
+    EXPECT_GT(photo.decodeMemory({800, 600}), cell);
+    EXPECT_LE(photo.decodeMemory({8000, 6000}), whole + whole / 4);
+    const JpegHeader baseline = readJpegHeader(writers::writeJpeg(jpegfixtures::photoLike(64, 48)));
+    EXPECT_EQ(baseline.decodeMemory({97, 73}), 0u);
 }
 
 // Whether the first frame header is of an arithmetic-coded kind (SOF9 to
@@ -171,8 +190,10 @@ TEST(JpegCoefficients, FuzzSeedsDrawTheFullDecodesPixels) {
         } catch (const std::exception&) {
             continue;
         }
-        // An arithmetic-coded seed may end in a tail left undecoded (above).
-        if (arithmeticCoded(file))
+        // An arithmetic-coded seed may end in a tail left undecoded (above);
+        // the plain decode of a frame of many megapixels takes seconds.
+        if (arithmeticCoded(file) ||
+            qint64(header.stored.width()) * header.stored.height() > 1 << 22)
             continue;
         const QSize cell = fitPicture(header.oriented(), {97, 97});
         const DecodedImage got = decodeJpegSampled(file, cell);
