@@ -1,7 +1,9 @@
 #include "app/dialogs/picture_dialog.h"
 
 #include "app/dialogs/picture_preview.h"
+#include "app/window/outer_frame.h"
 #include "core/error.h"
+#include "core/texts.h"
 #include "pictures/picture_formats.h"
 
 #include <QAbstractItemView>
@@ -11,8 +13,11 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QToolButton>
+#include <QWindow>
 #include <vector>
 
 namespace duovak {
@@ -86,7 +91,7 @@ const std::vector<FileType>& fileTypes() {
             rows.push_back({it->description, {pattern}});
             all << pattern;
         }
-        rows.insert(rows.begin(), FileType{QStringLiteral("All"), all});
+        rows.insert(rows.begin(), FileType{texts::AllFileTypes, all});
         return rows;
     }();
     return types;
@@ -103,6 +108,23 @@ void keepNoSettings() {
         return true;
     }();
     (void)done;
+}
+
+// Opens the dialog centred over its owner (or the screen) at `size`, within
+// the screen's available area, its frame included. The frame the window
+// manager gave the owner is the first guess of the dialog's; the real one
+// puts it right once the dialog is framed.
+void placeOnScreen(QDialog& dialog, const QWidget* owner, const QSize& size) {
+    const QWidget* over = owner ? owner->window() : nullptr;
+    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    const QMargins frame =
+        over && over->windowHandle() ? over->windowHandle()->frameMargins() : QMargins();
+    QRect outer(QPoint(), size.grownBy(frame));
+    if (over && over->isVisible())
+        outer.moveCenter(over->frameGeometry().center());
+    else if (screen)
+        outer.moveCenter(screen->availableGeometry().center());
+    placeOuterFrameOnce(dialog, outer);
 }
 
 } // namespace
@@ -152,8 +174,9 @@ std::optional<QString> PictureDialog::execute() {
     auto* preview = new PicturePreview(&dialog);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
         grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
-        // Room for the pane without squeezing the file list.
-        dialog.resize(dialog.sizeHint() + QSize(preview->minimumWidth(), 0));
+        // Room for the pane without squeezing the file list, as far as the
+        // screen has room: at a high density it may have less.
+        placeOnScreen(dialog, owner_, dialog.sizeHint() + QSize(preview->minimumWidth(), 0));
     } else {
         preview->hide();
     }

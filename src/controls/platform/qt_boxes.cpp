@@ -1,12 +1,16 @@
 #include "controls/platform/qt_boxes.h"
 
+#include "core/texts.h"
+
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
 
 namespace duovak {
@@ -20,12 +24,31 @@ QRect screenArea() {
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-// Wraps at word boundaries to at most half the screen width.
+// Wraps at word boundaries to at most half the screen's width. QMessageBox
+// sizes itself as it is shown: a text wider than min(half the screen, 500)
+// is wrapped at that width, widened only to the layout's minimum, and the
+// box never grows past a limit of its own (the screen's width up to 1024,
+// else min(width - 480, 1000)). So the text is given a minimum width: its
+// width on one line, up to half the screen and what that limit leaves
+// beside the icon and the margins.
 void limitTextWidth(QMessageBox& box) {
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        label->setWordWrap(true);
-        label->setMaximumWidth(screenArea().width() / 2);
-    }
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return;
+    box.ensurePolished();
+    const QRect area = screenArea();
+    label->setWordWrap(false);
+    const int oneLine = label->sizeHint().width();
+    label->setWordWrap(true);
+    // What the box puts beside the text: a probe width in, the margins and
+    // the icon's column are what the layout adds to it.
+    const int probe = area.width();
+    label->setMinimumWidth(probe);
+    box.layout()->activate();
+    const int beside = box.layout()->totalMinimumSize().width() - probe;
+    const int boxLimit = area.width() <= 1024 ? area.width() : std::min(area.width() - 480, 1000);
+    label->setMinimumWidth(std::max(0, std::min({oneLine, area.width() / 2, boxLimit - beside})));
+    label->setMaximumWidth(area.width() / 2);
 }
 
 // Keeps a box centred on the screen: QMessageBox settles its size only when
@@ -120,7 +143,7 @@ QAbstractButton* run(QMessageBox& box) {
 
 // The one button of a plain or error box, answering Enter and Escape alike.
 void addOkButton(QMessageBox& box) {
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QPushButton* ok = box.addButton(texts::OkButton, QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
 }
@@ -140,9 +163,9 @@ void QtBoxes::message(const QString& text) {
 }
 
 Boxes::Answer QtBoxes::confirm(const QString& text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text);
-    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    QMessageBox box(QMessageBox::Question, texts::ConfirmCaption, text);
+    QPushButton* yes = box.addButton(texts::YesButton, QMessageBox::YesRole);
+    QPushButton* no = box.addButton(texts::NoButton, QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
     // Yes before No, centred, whatever the desktop's button order.
