@@ -139,10 +139,11 @@ QPushButton& button(QFileDialog& dialog, QDialogButtonBox::StandardButton which)
 
 void pressOpen(QFileDialog& dialog) {
     QPushButton& open = button(dialog, QDialogButtonBox::Open);
-    // Qt enables Open for what the box and the list hold; a click on a
+    // Qt enables Open for what the box and the list hold; under load it has
+    // been seen disabled just after a plain name was typed, and a click on a
     // disabled button would leave the dialog open.
-    if (!open.isEnabled())
-        throw std::runtime_error("Open is disabled: " + describe(dialog));
+    if (!QTest::qWaitFor([&] { return open.isEnabled(); }, 5000))
+        throw std::runtime_error("Open stays disabled: " + describe(dialog));
     QTest::mouseClick(&open, Qt::LeftButton);
 }
 
