@@ -2,6 +2,7 @@
 
 #include "access/board_access.h"
 #include "controls/board_surface.h"
+#include "core/spoken_texts.h"
 
 #include <QMetaObject>
 #include <QWindow>
@@ -121,7 +122,7 @@ class ClockAccessible : public BoardPart, public QAccessibleTextInterface {
             return {};
         switch (t) {
         case QAccessible::Name:
-            return QStringLiteral("Resterende tijd");
+            return spoken::Clock;
         case QAccessible::Value:
             return seconds();
         case QAccessible::Description:
@@ -183,23 +184,19 @@ class ClockAccessible : public BoardPart, public QAccessibleTextInterface {
 } // namespace
 
 QString cellName(int k, int columns) {
-    return QStringLiteral("Vak %1, rij %2 kolom %3")
-        .arg(k)
-        .arg((k - 1) / columns + 1)
-        .arg((k - 1) % columns + 1);
+    return spoken::cellName(k, (k - 1) / columns + 1, (k - 1) % columns + 1);
 }
 
 QString cellStateText(CellState state, const QString& picture) {
     switch (state) {
     case CellState::Closed:
-        return QStringLiteral("dicht");
+        return spoken::CellClosed;
     case CellState::Found:
-        return QStringLiteral("gevonden");
+        return spoken::CellFound;
     case CellState::Open:
         break;
     }
-    return picture.isEmpty() ? QStringLiteral("open, geen plaatje")
-                             : QStringLiteral("open, plaatje %1").arg(picture);
+    return picture.isEmpty() ? spoken::CellOpenWithoutPicture : spoken::cellOpen(picture);
 }
 
 BoardAccessible::BoardAccessible(BoardSurface* surface)
@@ -270,11 +267,9 @@ QString BoardAccessible::text(QAccessible::Text t) const {
         return QAccessibleWidget::text(t);
     switch (t) {
     case QAccessible::Name:
-        return QStringLiteral("Speelveld");
+        return spoken::Board;
     case QAccessible::Description:
-        return a->reading().turnOver()
-                   ? QStringLiteral("De beurt is om: druk nog een keer om de vakken om te draaien")
-                   : QString();
+        return a->reading().turnOver() ? spoken::TurnOver : QString();
     default:
         return QAccessibleWidget::text(t);
     }

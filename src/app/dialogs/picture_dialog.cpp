@@ -3,6 +3,7 @@
 #include "app/dialogs/picture_preview.h"
 #include "app/window/outer_frame.h"
 #include "core/error.h"
+#include "core/texts.h"
 #include "pictures/picture_formats.h"
 
 #include <QAbstractItemView>
@@ -90,7 +91,7 @@ const std::vector<FileType>& fileTypes() {
             rows.push_back({it->description, {pattern}});
             all << pattern;
         }
-        rows.insert(rows.begin(), FileType{QStringLiteral("All"), all});
+        rows.insert(rows.begin(), FileType{texts::AllFileTypes, all});
         return rows;
     }();
     return types;

@@ -1,6 +1,7 @@
 #include "app/dialogs/picture_preview.h"
 
 #include "controls/picture_control.h"
+#include "core/texts.h"
 #include "pictures/fitting.h"
 #include "pictures/load_picture_file.h"
 
@@ -19,9 +20,6 @@
 namespace duovak {
 
 namespace {
-
-const QString NoPicture = QStringLiteral("(None)");
-const QString NoCaption = QStringLiteral("Picture:");
 
 QRect availableArea(const QWidget* widget) {
     QScreen* screen = widget ? widget->screen() : nullptr;
@@ -51,7 +49,7 @@ void PictureView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const Picture* picture = source_.picture();
     if (!picture) {
-        painter.drawText(contentsRect(), Qt::AlignCenter, NoPicture);
+        painter.drawText(contentsRect(), Qt::AlignCenter, texts::PreviewNoPicture);
         return;
     }
     painter.setClipRect(contentsRect());
@@ -73,11 +71,11 @@ PicturePreview::PicturePreview(QWidget* parent)
     setObjectName(QStringLiteral("PicturePreview"));
     // A picture decoded on the worker shows at once.
     control_.setChangeListener([this](const QRect&) { repaintViews(); });
-    caption_ = new QLabel(NoCaption, this);
+    caption_ = new QLabel(texts::PreviewCaption, this);
     caption_->setObjectName(QStringLiteral("PreviewCaption"));
     button_ = new QToolButton(this);
     button_->setObjectName(QStringLiteral("PreviewButton"));
-    button_->setToolTip(QStringLiteral("Preview"));
+    button_->setToolTip(texts::Preview);
     button_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     button_->setEnabled(false);
     view_ = new PictureView(control_, this);
@@ -114,7 +112,7 @@ void PicturePreview::repaintViews() {
 
 void PicturePreview::showNothing() {
     control_.setPicture(nullptr);
-    caption_->setText(NoCaption);
+    caption_->setText(texts::PreviewCaption);
     button_->setEnabled(false);
     repaintViews();
 }
@@ -133,7 +131,7 @@ void PicturePreview::showFile(const QString& path) {
         return;
     }
     const QSize size = control_.picture()->naturalSize();
-    caption_->setText(QStringLiteral(" (%1x%2)").arg(size.width()).arg(size.height()));
+    caption_->setText(texts::previewSize(size.width(), size.height()));
     button_->setEnabled(true);
     repaintViews();
 }
@@ -145,7 +143,7 @@ void PicturePreview::openPreviewWindow() {
     if (!window_) {
         window_ = new QDialog(window(), Qt::Tool);
         window_->setObjectName(QStringLiteral("PreviewWindow"));
-        window_->setWindowTitle(QStringLiteral("Preview"));
+        window_->setWindowTitle(texts::Preview);
         auto* view = new PictureView(control_, window_);
         view->setFrameStyle(QFrame::NoFrame);
         auto* layout = new QVBoxLayout(window_);

@@ -2,6 +2,7 @@
 
 #include "access/board_reading.h"
 #include "game/board_observer.h"
+#include "game/board_view.h"
 
 #include <QPointer>
 
@@ -35,6 +36,7 @@ class FormAccess : public BoardReading, private BoardObserver {
     void clockRunningChanged(bool running) override;
 
     TForm1& form_;
+    const BoardView& view_;
     QPointer<BoardAccess> access_;
 };
 
