@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QCompleter>
 #include <QDialogButtonBox>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -80,6 +81,21 @@ void waitUntilActive(QFileDialog& dialog) {
         throw std::runtime_error("the dialog does not become the active window");
 }
 
+// What decides Open: the name box, the list's selection, the folder shown,
+// and where the keyboard is.
+std::string describe(QFileDialog& dialog) {
+    std::string selected;
+    for (const char* name : {"listView", "treeView"})
+        if (auto* view = dialog.findChild<QAbstractItemView*>(QString::fromLatin1(name)))
+            for (const QModelIndex& index : view->selectionModel()->selectedRows())
+                selected +=
+                    " " + index.data(QFileSystemModel::FilePathRole).toString().toStdString();
+    return "box \"" + fileNameEdit(dialog).text().toStdString() + "\", selected:" + selected +
+           ", folder " + dialog.directory().absolutePath().toStdString() +
+           (dialog.isActiveWindow() ? ", active" : ", not active") +
+           (fileNameEdit(dialog).hasFocus() ? ", box focused" : ", box not focused");
+}
+
 } // namespace
 
 void typeName(QFileDialog& dialog, const QString& name, Typing typing) {
@@ -123,11 +139,11 @@ QPushButton& button(QFileDialog& dialog, QDialogButtonBox::StandardButton which)
 
 void pressOpen(QFileDialog& dialog) {
     QPushButton& open = button(dialog, QDialogButtonBox::Open);
-    // Qt enables Open for what the box and the list hold; a click on a
+    // Qt enables Open for what the box and the list hold; under load it has
+    // been seen disabled just after a plain name was typed, and a click on a
     // disabled button would leave the dialog open.
-    if (!open.isEnabled())
-        throw std::runtime_error("Open is disabled, with \"" +
-                                 fileNameEdit(dialog).text().toStdString() + "\" in the box");
+    if (!QTest::qWaitFor([&] { return open.isEnabled(); }, 5000))
+        throw std::runtime_error("Open stays disabled: " + describe(dialog));
     QTest::mouseClick(&open, Qt::LeftButton);
 }
 
