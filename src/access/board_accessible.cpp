@@ -1,6 +1,7 @@
 #include "access/board_accessible.h"
 
 #include "access/board_access.h"
+#include "access/narration.h"
 #include "controls/board_surface.h"
 
 #include <QMetaObject>
@@ -54,9 +55,10 @@ class CellAccessible : public BoardPart, public QAccessibleActionInterface {
             return {};
         switch (t) {
         case QAccessible::Name:
-            return cellName(k_, surface_->keyColumns());
+            return spokenPlace(k_, surface_->keyColumns());
         case QAccessible::Description:
-            return cellStateText(a->reading().cellState(k_), a->reading().pictureName(k_));
+            return spokenState(a->reading().cellState(k_),
+                               spokenPicture(a->reading().pictureName(k_)));
         default:
             return {};
         }
@@ -181,26 +183,6 @@ class ClockAccessible : public BoardPart, public QAccessibleTextInterface {
 };
 
 } // namespace
-
-QString cellName(int k, int columns) {
-    return QStringLiteral("Vak %1, rij %2 kolom %3")
-        .arg(k)
-        .arg((k - 1) / columns + 1)
-        .arg((k - 1) % columns + 1);
-}
-
-QString cellStateText(CellState state, const QString& picture) {
-    switch (state) {
-    case CellState::Closed:
-        return QStringLiteral("dicht");
-    case CellState::Found:
-        return QStringLiteral("gevonden");
-    case CellState::Open:
-        break;
-    }
-    return picture.isEmpty() ? QStringLiteral("open, geen plaatje")
-                             : QStringLiteral("open, plaatje %1").arg(picture);
-}
 
 BoardAccessible::BoardAccessible(BoardSurface* surface)
     : QAccessibleWidget(surface, QAccessible::Pane) {}

@@ -43,14 +43,19 @@ void FormAccess::partChanged(const BoardPart& part) {
         access_->refresh();
 }
 
-void FormAccess::secondsShown(std::int32_t) {
+void FormAccess::secondsShown(std::int32_t seconds) {
     if (access_)
-        access_->refresh();
+        access_->secondsShown(seconds);
 }
 
 void FormAccess::clockRunningChanged(bool) {
     if (access_)
         access_->clockSwitched();
+}
+
+void FormAccess::clockStarted() {
+    if (access_)
+        access_->gameStarted();
 }
 
 int FormAccess::cellCount() const {
@@ -85,6 +90,10 @@ QRect FormAccess::clockRect() const {
 
 bool FormAccess::clockRunning() const {
     return form_.board().clockRunning();
+}
+
+int FormAccess::secondsLeft() const {
+    return form_.board().TimeLeft;
 }
 
 } // namespace duovak

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+namespace duovak::spoken {
+
+// What the screen reader says, short: a blind player races the same clock.
+inline QString place(int row, int column) {
+    return QStringLiteral("rij %1, kolom %2").arg(row).arg(column);
+}
+inline const QString Closed = QStringLiteral("dicht");
+// An open cell without a picture of its own.
+inline const QString NoPicture = QStringLiteral("leeg");
+inline QString found(const QString& picture) {
+    return QStringLiteral("gevonden %1").arg(picture);
+}
+// The second cell of a turn.
+inline QString pairFound(const QString& picture) {
+    return QStringLiteral("gevonden: %1").arg(picture);
+}
+inline QString noPair(const QString& second, const QString& first) {
+    return QStringLiteral("%1, geen paar met %2. Druk, beurt voorbij").arg(second, first);
+}
+// The press that ends a turn covers its cells again.
+inline const QString TurnEnded = Closed;
+inline QString gameStarted(int seconds) {
+    return QStringLiteral("Spel begonnen, %1 seconden").arg(seconds);
+}
+inline QString secondsLeft(int seconds) {
+    return seconds == 1 ? QStringLiteral("nog 1 seconde")
+                        : QStringLiteral("nog %1 seconden").arg(seconds);
+}
+inline QString clockStopped(int seconds) {
+    return QStringLiteral("klok staat stil, %1").arg(secondsLeft(seconds));
+}
+// The picture-open dialogs say which of them is open.
+inline QString pictureDialog(int number, int count) {
+    return QStringLiteral("plaatje %1 van %2").arg(number).arg(count);
+}
+inline const QString PreviewPicture = QStringLiteral("Voorbeeld");
+inline const QString PreviewButton = QStringLiteral("Groot voorbeeld");
+inline const QString PreviewSize = QStringLiteral("Afmetingen");
+
+} // namespace duovak::spoken

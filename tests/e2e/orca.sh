@@ -1,0 +1,100 @@
+# Helpers for the end-to-end tests that listen to the real screen reader:
+# Orca with its default settings on the test's own AT-SPI bus, speaking
+# through a speech-dispatcher of its own whose sound goes to libao's null
+# driver. What Orca said is read from its debug log ("SPEECH OUTPUT" lines).
+# Source after lib.sh and atspi.sh, and call start_orca after start_atspi.
+ORCA_PID=""
+SPEECHD_PID=""
+ORCA_LOG=""
+# The number of the first log line that orca_said and orca_silent look at.
+ORCA_MARK=1
+
+orca_cleanup() {
+    [[ -n "$ORCA_PID" ]] && kill "$ORCA_PID" 2>/dev/null || true
+    [[ -n "$SPEECHD_PID" ]] && kill "$SPEECHD_PID" 2>/dev/null || true
+    if [[ -n "$ORCA_PID" ]]; then
+        for _ in $(seq 30); do
+            kill -0 "$ORCA_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$ORCA_PID" 2>/dev/null || true
+    fi
+}
+trap 'orca_cleanup; atspi_cleanup; e2e_cleanup' EXIT
+
+# Orca is the one thing a machine may lack; everything else scripts/setup
+# installs, so its absence fails.
+orca_or_skip() {
+    if ! command -v orca >/dev/null; then
+        echo "SKIP: orca is not installed (scripts/setup installs it)"
+        exit 77
+    fi
+}
+
+# Starts speech-dispatcher and Orca in a home of their own and waits until
+# Orca has said that it is on.
+start_orca() {
+    command -v speech-dispatcher >/dev/null ||
+        fail "speech-dispatcher is missing (scripts/setup installs it)"
+    local home="$E2E_WORK/home"
+    mkdir -p "$home/.config/speech-dispatcher" "$home/run"
+    chmod 700 "$home/run"
+    # Speech to nowhere: libao's null driver takes the sound and drops it.
+    cat >"$home/.config/speech-dispatcher/speechd.conf" <<'EOF'
+AudioOutputMethod "libao"
+DefaultModule espeak-ng
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+EOF
+    echo "default_driver=null" >"$home/.libao"
+    export HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_CONFIG_HOME="$home/.config"
+    export XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache"
+    export GSETTINGS_BACKEND=memory
+    local socket="$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
+    mkdir -p "$(dirname "$socket")"
+    speech-dispatcher --run-single --timeout 0 --communication-method unix_socket \
+        --socket-path "$socket" --log-dir "$E2E_WORK" >"$E2E_WORK/speechd.out" 2>&1 &
+    SPEECHD_PID=$!
+    for _ in $(seq 100); do
+        [[ -S "$socket" ]] && break
+        kill -0 "$SPEECHD_PID" 2>/dev/null ||
+            fail "speech-dispatcher ended: $(cat "$E2E_WORK/speechd.out")"
+        sleep 0.1
+    done
+    [[ -S "$socket" ]] || fail "speech-dispatcher made no socket"
+    export SPEECHD_ADDRESS="unix_socket:$socket"
+    ORCA_LOG="$E2E_WORK/orca.log"
+    orca --debug-file="$ORCA_LOG" >"$E2E_WORK/orca.out" 2>&1 &
+    ORCA_PID=$!
+    orca_said "Screen reader on" 60
+}
+
+# What Orca spoke, one utterance a line, from log line $1 on.
+orca_speech() {
+    tail -n "+${1:-1}" "$ORCA_LOG" 2>/dev/null |
+        sed -n "s/^.*SPEECH OUTPUT: '\(.*\)'.*$/\1/p"
+}
+
+# Starts the next waits after everything Orca has logged so far.
+orca_mark() { ORCA_MARK=$(($(wc -l <"$ORCA_LOG") + 1)); }
+
+# Waits until Orca has spoken an utterance matching the extended regular
+# expression $1 since the mark (up to $2 seconds, default ATSPI_WAIT); then
+# moves the mark past it and prints the utterance.
+orca_said() {
+    local until=$((SECONDS + ${2:-$ATSPI_WAIT})) line
+    while :; do
+        line=$(tail -n "+$ORCA_MARK" "$ORCA_LOG" 2>/dev/null |
+            grep -n "SPEECH OUTPUT: '" | sed "s/SPEECH OUTPUT: '\(.*\)'.*$/SAID:\1/" |
+            grep -E -m1 "SAID:.*($1)" || true)
+        if [[ -n "$line" ]]; then
+            ORCA_MARK=$((ORCA_MARK + ${line%%:*}))
+            echo "${line#*SAID:}"
+            return 0
+        fi
+        kill -0 "$ORCA_PID" 2>/dev/null || fail "Orca ended while waiting for '$1'"
+        if [[ $SECONDS -ge $until ]]; then
+            fail "Orca did not say '$1'; it said since the mark: $(orca_speech "$ORCA_MARK" | tail -20 | tr '\n' '|')"
+        fi
+        sleep 0.1
+    done
+}
