@@ -34,16 +34,15 @@ QString spokenPlace(int k, int columns) {
 }
 
 QString spokenState(CellState state, const QString& picture) {
-    const QString shown = picture.isEmpty() ? spoken::NoPicture : picture;
     switch (state) {
     case CellState::Closed:
         return spoken::Closed;
     case CellState::Found:
-        return spoken::found(shown);
+        return spoken::found(picture);
     case CellState::Open:
         break;
     }
-    return shown;
+    return picture.isEmpty() ? spoken::NoPicture : picture;
 }
 
 QString spokenChange(const BoardSight& before, const BoardSight& after) {
@@ -59,18 +58,26 @@ QString spokenChange(const BoardSight& before, const BoardSight& after) {
     for (int k = 1; k <= count; ++k)
         if (isOpen(after, k) && !isOpen(before, k))
             opened = k;
+    // A pair found in one go, its praise box already closed: the pressed
+    // cell went from closed straight to found.
+    int foundAtOnce = 0;
+    for (int k = 1; k <= count && !opened; ++k)
+        if (after.cells.at(size_t(k - 1)) == CellState::Found &&
+            before.cells.at(size_t(k - 1)) == CellState::Closed)
+            foundAtOnce = k;
+    if (foundAtOnce)
+        said << spoken::pairFound(after.pictures.at(size_t(foundAtOnce - 1)));
     if (opened) {
         int other = 0;
         for (int k = 1; k <= count; ++k)
             if (k != opened && isOpen(after, k))
                 other = k;
-        const QString picture = pictureOrNone(after, opened);
         if (!other)
-            said << picture;
+            said << pictureOrNone(after, opened);
         else if (count == CellCount && partnerOf(opened) == other)
-            said << spoken::pairFound(picture);
+            said << spoken::pairFound(after.pictures.at(size_t(opened - 1)));
         else
-            said << spoken::noPair(picture, pictureOrNone(after, other));
+            said << spoken::noPair(pictureOrNone(after, opened), pictureOrNone(after, other));
     }
     return said.join(QStringLiteral(". "));
 }

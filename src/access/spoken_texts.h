@@ -11,12 +11,15 @@ inline QString place(int row, int column) {
 inline const QString Closed = QStringLiteral("dicht");
 // An open cell without a picture of its own.
 inline const QString NoPicture = QStringLiteral("leeg");
+// A found cell, and the second cell of a turn that found a pair; without a
+// picture, only that it is found.
 inline QString found(const QString& picture) {
-    return QStringLiteral("gevonden %1").arg(picture);
+    return picture.isEmpty() ? QStringLiteral("gevonden")
+                             : QStringLiteral("gevonden %1").arg(picture);
 }
-// The second cell of a turn.
 inline QString pairFound(const QString& picture) {
-    return QStringLiteral("gevonden: %1").arg(picture);
+    return picture.isEmpty() ? QStringLiteral("gevonden")
+                             : QStringLiteral("gevonden: %1").arg(picture);
 }
 inline QString noPair(const QString& second, const QString& first) {
     return QStringLiteral("%1, geen paar met %2. Druk, beurt voorbij").arg(second, first);
@@ -39,6 +42,5 @@ inline QString pictureDialog(int number, int count) {
 }
 inline const QString PreviewPicture = QStringLiteral("Voorbeeld");
 inline const QString PreviewButton = QStringLiteral("Groot voorbeeld");
-inline const QString PreviewSize = QStringLiteral("Afmetingen");
 
 } // namespace duovak::spoken

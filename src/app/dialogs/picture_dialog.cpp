@@ -1,5 +1,6 @@
 #include "app/dialogs/picture_dialog.h"
 
+#include "access/spoken_texts.h"
 #include "app/dialogs/picture_preview.h"
 #include "core/error.h"
 #include "pictures/picture_formats.h"
@@ -27,7 +28,7 @@ PictureDialog& PictureDialogs::dialog(int p) {
         throw Error("No picture dialog " + std::to_string(p));
     auto& dialog = dialogs_[size_t(p - 1)];
     if (!dialog)
-        dialog = std::make_unique<PictureDialog>(owner_);
+        dialog = std::make_unique<PictureDialog>(owner_, p, count());
     return *dialog;
 }
 
@@ -107,7 +108,8 @@ void keepNoSettings() {
 
 } // namespace
 
-PictureDialog::PictureDialog(QWidget* owner) : owner_(owner) {}
+PictureDialog::PictureDialog(QWidget* owner, int number, int count)
+    : owner_(owner), number_(number), count_(count) {}
 
 QStringList PictureDialog::filterLabels() {
     QStringList labels;
@@ -161,6 +163,12 @@ std::optional<QString> PictureDialog::execute() {
     preview->showFile(fileName_);
 
     dialog.setWindowModality(Qt::ApplicationModal);
+    if (number_ > 0) {
+        // The title stays the window system's; a reader hears which one.
+        const QString which = spoken::pictureDialog(number_, count_);
+        dialog.setAccessibleName(dialog.windowTitle() + QStringLiteral(", ") + which);
+        dialog.setAccessibleDescription(which);
+    }
     if (openedHook)
         QMetaObject::invokeMethod(
             &dialog,

@@ -1,5 +1,6 @@
 #include "app/dialogs/picture_preview.h"
 
+#include "access/spoken_texts.h"
 #include "controls/picture_control.h"
 #include "pictures/fitting.h"
 #include "pictures/load_picture_file.h"
@@ -78,12 +79,15 @@ PicturePreview::PicturePreview(QWidget* parent)
     button_ = new QToolButton(this);
     button_->setObjectName(QStringLiteral("PreviewButton"));
     button_->setToolTip(QStringLiteral("Preview"));
+    button_->setAccessibleName(spoken::PreviewButton);
     button_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     button_->setEnabled(false);
     view_ = new PictureView(control_, this);
     view_->setObjectName(QStringLiteral("PreviewPane"));
     view_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     view_->setMinimumSize(160, 160);
+    view_->setAccessibleName(spoken::PreviewPicture);
+    view_->setAccessibleDescription(NoPicture);
 
     auto* top = new QHBoxLayout;
     top->addWidget(caption_, 1);
@@ -115,6 +119,7 @@ void PicturePreview::repaintViews() {
 void PicturePreview::showNothing() {
     control_.setPicture(nullptr);
     caption_->setText(NoCaption);
+    view_->setAccessibleDescription(NoPicture);
     button_->setEnabled(false);
     repaintViews();
 }
@@ -134,6 +139,8 @@ void PicturePreview::showFile(const QString& path) {
     }
     const QSize size = control_.picture()->naturalSize();
     caption_->setText(QStringLiteral(" (%1x%2)").arg(size.width()).arg(size.height()));
+    // Read with the picture: its file and its size.
+    view_->setAccessibleDescription(QFileInfo(path).fileName() + caption_->text());
     button_->setEnabled(true);
     repaintViews();
 }
