@@ -6,7 +6,7 @@
 ORCA_PID=""
 SPEECHD_PID=""
 ORCA_LOG=""
-# The number of the first log line that orca_said and orca_silent look at.
+# The number of the first log line that orca_said looks at.
 ORCA_MARK=1
 
 orca_cleanup() {
@@ -18,6 +18,7 @@ orca_cleanup() {
             sleep 0.1
         done
         kill -9 "$ORCA_PID" 2>/dev/null || true
+        wait "$ORCA_PID" 2>/dev/null || true
     fi
 }
 trap 'orca_cleanup; atspi_cleanup; e2e_cleanup' EXIT
@@ -65,35 +66,37 @@ EOF
     ORCA_LOG="$E2E_WORK/orca.log"
     orca --debug-file="$ORCA_LOG" >"$E2E_WORK/orca.out" 2>&1 &
     ORCA_PID=$!
-    orca_said "Screen reader on" 60
+    orca_said "^Screen reader on" 60 >/dev/null
 }
 
-# What Orca spoke, one utterance a line, from log line $1 on.
-orca_speech() {
-    tail -n "+${1:-1}" "$ORCA_LOG" 2>/dev/null |
-        sed -n "s/^.*SPEECH OUTPUT: '\(.*\)'.*$/\1/p"
+# What Orca spoke, one utterance a line, each after its log line's number,
+# from log line $1 on. Orca logs the utterance in quotes, then the voice.
+orca_utterances() {
+    tail -n "+${1:-1}" "$ORCA_LOG" 2>/dev/null | grep -n "SPEECH OUTPUT: '" |
+        sed -E "s/^([0-9]+):.*SPEECH OUTPUT: '(.*)'( voice=[^ {]*)? *\{[^{}]*\}$/\1:\2/"
 }
+orca_speech() { orca_utterances "${1:-1}" | cut -d: -f2-; }
 
 # Starts the next waits after everything Orca has logged so far.
 orca_mark() { ORCA_MARK=$(($(wc -l <"$ORCA_LOG") + 1)); }
 
-# Waits until Orca has spoken an utterance matching the extended regular
-# expression $1 since the mark (up to $2 seconds, default ATSPI_WAIT); then
-# moves the mark past it and prints the utterance.
+# Waits until Orca has spoken an utterance that matches the extended regular
+# expression $1 since the mark (for up to $2 seconds, default ATSPI_WAIT);
+# then moves the mark past it and prints the utterance.
 orca_said() {
-    local until=$((SECONDS + ${2:-$ATSPI_WAIT})) line
+    local until=$((SECONDS + ${2:-$ATSPI_WAIT})) line text
     while :; do
-        line=$(tail -n "+$ORCA_MARK" "$ORCA_LOG" 2>/dev/null |
-            grep -n "SPEECH OUTPUT: '" | sed "s/SPEECH OUTPUT: '\(.*\)'.*$/SAID:\1/" |
-            grep -E -m1 "SAID:.*($1)" || true)
-        if [[ -n "$line" ]]; then
-            ORCA_MARK=$((ORCA_MARK + ${line%%:*}))
-            echo "${line#*SAID:}"
-            return 0
-        fi
+        while IFS= read -r line; do
+            text=${line#*:}
+            if [[ $text =~ $1 ]]; then
+                ORCA_MARK=$((ORCA_MARK + ${line%%:*}))
+                echo "$text"
+                return 0
+            fi
+        done < <(orca_utterances "$ORCA_MARK")
         kill -0 "$ORCA_PID" 2>/dev/null || fail "Orca ended while waiting for '$1'"
         if [[ $SECONDS -ge $until ]]; then
-            fail "Orca did not say '$1'; it said since the mark: $(orca_speech "$ORCA_MARK" | tail -20 | tr '\n' '|')"
+            fail "Orca did not say '$1'; since the mark it said: $(orca_speech "$ORCA_MARK" | tail -20 | tr '\n' '|')"
         fi
         sleep 0.1
     done
