@@ -72,23 +72,23 @@ void NoticeAnnouncer::announce(const QString& text, Manner manner) {
         retry_.start(0);
 }
 
-bool NoticeAnnouncer::ready() const {
-    if (activeCheck_)
-        return activeCheck_();
+NoticeAnnouncer::Readiness NoticeAnnouncer::readiness() const {
+    if (readiness_)
+        return readiness_();
     QWidget* active = QApplication::activeWindow();
-    if (!active)
-        return false;
     QWidget* modal = QApplication::activeModalWidget();
-    return !modal || modal == active;
+    if (modal && modal != active && modal->isVisible())
+        return Readiness::BoxOpening;
+    return active ? Readiness::Ready : Readiness::Away;
 }
 
 void NoticeAnnouncer::trySay() {
     if (now_.isEmpty() && polite_.isEmpty())
         return;
-    if (!ready()) {
+    if (const Readiness now = readiness(); now != Readiness::Ready) {
         if (!waiting_.isValid())
             waiting_.start();
-        if (waiting_.elapsed() >= HoldMs) {
+        if (waiting_.elapsed() >= (now == Readiness::BoxOpening ? BoxHoldMs : HoldMs)) {
             now_.clear();
             polite_.clear();
             waiting_.invalidate();

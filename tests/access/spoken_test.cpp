@@ -299,7 +299,7 @@ class Notices : public AccessFixture {
   protected:
     void SetUp() override {
         AccessFixture::SetUp();
-        announcer().setActiveCheck([this] { return active_; });
+        announcer().setReadinessCheck([this] { return readiness_; });
         announcer().setSink([this](const QString& text) {
             heard_.push_back(text);
             heardAt_.push_back(clock_.elapsed());
@@ -311,7 +311,7 @@ class Notices : public AccessFixture {
     NoticeAnnouncer& announcer() {
         return dynamic_cast<NoticeAnnouncer&>(BoardAccess::of(&form().surface())->announcer());
     }
-    bool active_ = true;
+    NoticeAnnouncer::Readiness readiness_ = NoticeAnnouncer::Readiness::Ready;
     std::vector<QString> heard_;
     std::vector<qint64> heardAt_;
     QElapsedTimer clock_;
@@ -339,23 +339,47 @@ TEST_F(Notices, WhatIsAnnouncedInOneGoIsOneMessage) {
 }
 
 TEST_F(Notices, NothingIsSaidWhileTheProgramIsNotActive) {
-    active_ = false;
+    using Readiness = NoticeAnnouncer::Readiness;
+    readiness_ = Readiness::Away;
     announcer().announce(QStringLiteral("zon"), Announcer::Manner::Now);
-    // Held for a while: a box or the board may be about to become active.
+    // Held for a while: the board may be about to become active again.
     QTest::qWait(300);
     EXPECT_TRUE(heard_.empty());
-    active_ = true;
+    readiness_ = Readiness::Ready;
     ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 1000));
     EXPECT_EQ(heard_[0], "zon");
 
     // Dropped once it has waited too long.
-    active_ = false;
+    readiness_ = Readiness::Away;
     announcer().announce(QStringLiteral("nog 10 seconden"), Announcer::Manner::Polite);
     QTest::qWait(NoticeAnnouncer::HoldMs + 300);
-    active_ = true;
+    readiness_ = Readiness::Ready;
     announcer().announce(QStringLiteral("huis"), Announcer::Manner::Now);
     ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 2; }, 1000));
     EXPECT_EQ(heard_[1], "huis");
+}
+
+TEST_F(Notices, AMessageWaitsLongerForABoxThatIsOpening) {
+    using Readiness = NoticeAnnouncer::Readiness;
+    readiness_ = Readiness::BoxOpening;
+    announcer().announce(QStringLiteral("gevonden: zon"), Announcer::Manner::Now);
+    QTest::qWait(NoticeAnnouncer::HoldMs + 300);
+    EXPECT_TRUE(heard_.empty()) << "said before the box was active";
+    readiness_ = Readiness::Ready;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 1000));
+    EXPECT_EQ(heard_[0], "gevonden: zon");
+}
+
+TEST_F(Notices, TheRealCheckHoldsAMessageUntilTheWindowIsActive) {
+    announcer().setReadinessCheck({});
+    // No window of the program is active yet.
+    announcer().announce(QStringLiteral("zon"), Announcer::Manner::Now);
+    QTest::qWait(300);
+    EXPECT_TRUE(heard_.empty());
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 1000));
+    EXPECT_EQ(heard_[0], "zon");
 }
 
 TEST_F(Notices, APoliteMessageWaitsUntilTheLastOneHasBeenSaid) {

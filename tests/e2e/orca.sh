@@ -32,9 +32,19 @@ orca_or_skip() {
     fi
 }
 
-# Starts speech-dispatcher and Orca in a home of their own and waits until
-# Orca has said that it is on.
+# Orca starts only where no other Orca of the same user runs, so the tests
+# that run it take turns: each holds this lock until it ends.
+ORCA_LOCK="${TMPDIR:-/tmp}/duovak-orca-$(id -u).lock"
+
+# Waits for its turn, then starts speech-dispatcher and Orca in a home of
+# their own and waits until Orca has said that it is on.
 start_orca() {
+    exec {ORCA_LOCK_FD}>"$ORCA_LOCK"
+    flock -w 900 "$ORCA_LOCK_FD" || fail "another test kept Orca for 15 minutes ($ORCA_LOCK)"
+    local others
+    others=$(pgrep -u "$(id -u)" -x orca || true)
+    [[ -z "$others" ]] ||
+        fail "an Orca of this user runs already (pid $others), and Orca runs once per user"
     command -v speech-dispatcher >/dev/null ||
         fail "speech-dispatcher is missing (scripts/setup installs it)"
     local home="$E2E_WORK/home"
@@ -82,7 +92,8 @@ orca_mark() { ORCA_MARK=$(($(wc -l <"$ORCA_LOG") + 1)); }
 
 # Waits until Orca has spoken an utterance that matches the extended regular
 # expression $1 since the mark (for up to $2 seconds, default ATSPI_WAIT);
-# then moves the mark past it and prints the utterance.
+# then moves the mark past it and prints the utterance (also kept in
+# ORCA_SAID).
 orca_said() {
     local until=$((SECONDS + ${2:-$ATSPI_WAIT})) line text
     while :; do
@@ -90,6 +101,7 @@ orca_said() {
             text=${line#*:}
             if [[ $text =~ $1 ]]; then
                 ORCA_MARK=$((ORCA_MARK + ${line%%:*}))
+                ORCA_SAID=$text
                 echo "$text"
                 return 0
             fi
