@@ -18,6 +18,12 @@ source "$root/tests/e2e/listed_game.sh"
 source "$root/tests/e2e/atspi.sh"
 source "$root/tests/e2e/orca.sh"
 orca_or_skip
+# A failure also shows the cells that are not closed, as a reader reads them.
+eval "$(declare -f focus_report | sed '1s/focus_report/window_focus_report/')"
+focus_report() {
+    window_focus_report
+    board_dump 2>&1 | grep -v '|dicht|' || true
+}
 command -v espeak-ng >/dev/null || fail "espeak-ng is missing (scripts/setup installs it)"
 
 start_xvfb 1280x1024x24 -r
