@@ -2,9 +2,8 @@
 
 #include "access/board_accessible.h"
 #include "access/notice_announcer.h"
-#include "access/spoken_texts.h"
 #include "controls/board_surface.h"
-#include "game/board.h"
+#include "core/spoken_texts.h"
 
 #include <QAccessible>
 #include <QEvent>
@@ -28,9 +27,7 @@ BoardAccess::BoardAccess(BoardSurface& surface, const BoardReading& reading)
     cells_.resize(size_t(reading_.cellCount()));
     for (int k = 1; k <= reading_.cellCount(); ++k)
         cells_[size_t(k - 1)] = cellNow(k);
-    turnOver_ = reading_.turnOver();
     clockText_ = reading_.clockText();
-    running_ = reading_.clockRunning();
     told_ = sightNow();
     announcer_ = new NoticeAnnouncer(*surface.window(), this);
     connect(&surface, &BoardSurface::controlChanged, this, [this] { refresh(); });
@@ -147,11 +144,6 @@ void BoardAccess::refresh() {
             send(event);
         }
     }
-    if (const bool turnOver = reading_.turnOver(); turnOver != turnOver_) {
-        turnOver_ = turnOver;
-        if (board)
-            send(board, QAccessible::DescriptionChanged);
-    }
     if (QString text = reading_.clockText(); text != clockText_) {
         const QString old = std::exchange(clockText_, std::move(text));
         if (board) {
@@ -161,15 +153,18 @@ void BoardAccess::refresh() {
     }
 }
 
+void BoardAccess::turnChanged() {
+    refresh();
+    if (!listening())
+        return;
+    if (BoardAccessible* board = boardInterface(surface_))
+        send(board, QAccessible::DescriptionChanged);
+}
+
 void BoardAccess::clockSwitched() {
     refresh();
     const bool running = reading_.clockRunning();
-    if (running == running_)
-        return;
-    running_ = running;
-    clockNews_ = running ? QStringLiteral("Het spel is begonnen, de tijd loopt")
-                         : QStringLiteral("Het spel is afgelopen, resterende tijd %1 seconden")
-                               .arg(reading_.clockText());
+    clockNews_ = running ? spoken::GameStarted : spoken::gameEnded(reading_.clockText());
     if (!listening())
         return;
     if (BoardAccessible* board = boardInterface(surface_)) {

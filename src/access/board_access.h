@@ -16,8 +16,11 @@ class BoardSurface;
 
 // Makes the board readable by a screen reader: puts an accessibility
 // interface on the surface (34 cells and the clock as its children) and sends
-// an accessibility event whenever what a reader was told changes, comparing
-// the board with what it last saw. Lives as a child of the surface.
+// an accessibility event whenever what a reader was told changes. It reads
+// the board each time it is told something changed; of the cells and the
+// clock it keeps only what it last told the reader, to tell the difference
+// (a picture loaded under a cover says nothing new). Lives as a child of the
+// surface.
 //
 // It also says what happened: once whatever changed the board has finished
 // (a key, a press, a start), one message with the picture opened, the
@@ -33,8 +36,10 @@ class BoardAccess : public QObject {
     // The access of a surface, if it has one.
     static BoardAccess* of(const QObject* surface);
 
-    // Looks at the board again and reports what changed.
+    // Looks at the cells and the clock again and reports what changed.
     void refresh();
+    // The turn overlay came up or went: the turn is over, or a new one began.
+    void turnChanged();
     // The clock was switched on or off: a game started or ended.
     void clockSwitched();
     // A game start set the clock to its full time.
@@ -82,9 +87,7 @@ class BoardAccess : public QObject {
     BoardSurface& surface_;
     const BoardReading& reading_;
     std::vector<Cell> cells_;
-    bool turnOver_ = false;
     QString clockText_;
-    bool running_ = false;
     QString clockNews_;
     EventSink sink_;
     Announcer* announcer_ = nullptr;

@@ -3,6 +3,7 @@
 #include "access/board_access.h"
 #include "access/narration.h"
 #include "controls/board_surface.h"
+#include "core/spoken_texts.h"
 
 #include <QMetaObject>
 #include <QWindow>
@@ -123,7 +124,7 @@ class ClockAccessible : public BoardPart, public QAccessibleTextInterface {
             return {};
         switch (t) {
         case QAccessible::Name:
-            return QStringLiteral("Resterende tijd");
+            return spoken::Clock;
         case QAccessible::Value:
             return seconds();
         case QAccessible::Description:
@@ -252,11 +253,9 @@ QString BoardAccessible::text(QAccessible::Text t) const {
         return QAccessibleWidget::text(t);
     switch (t) {
     case QAccessible::Name:
-        return QStringLiteral("Speelveld");
+        return spoken::Board;
     case QAccessible::Description:
-        return a->reading().turnOver()
-                   ? QStringLiteral("De beurt is om: druk nog een keer om de vakken om te draaien")
-                   : QString();
+        return a->reading().turnOver() ? spoken::TurnOver : QString();
     default:
         return QAccessibleWidget::text(t);
     }

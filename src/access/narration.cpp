@@ -1,6 +1,6 @@
 #include "access/narration.h"
 
-#include "access/spoken_texts.h"
+#include "core/spoken_texts.h"
 #include "game/pairs.h"
 
 #include <QStringList>

@@ -1,6 +1,7 @@
 #include "app/assets.h"
 
 #include "core/error.h"
+#include "core/texts.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -36,9 +37,7 @@ QString assetPath(const QString& file) {
         if (QFileInfo(path).isFile())
             return path;
     }
-    throw Error(QStringLiteral("The asset file \"%1\" is missing; looked in %2")
-                    .arg(file, candidates().join(QStringLiteral(", ")))
-                    .toStdString());
+    throw Error(texts::assetMissing(file, candidates().join(QStringLiteral(", "))).toStdString());
 }
 
 } // namespace duovak

@@ -18,8 +18,10 @@ struct Press {
     QPoint position; // within the control
 };
 
-// A windowless control of the board: a name, a rectangle in board pixels, a
-// visible flag, and optionally a press handler. Drawing is the subclass's.
+// A windowless control of the board: a name, a rectangle in board pixels,
+// whether it is visible, and optionally a press handler. A control keeps no
+// visibility of its own: it is visible always, or exactly when the question
+// it was given says so (a cover asks the board). Drawing is the subclass's.
 class Control {
   public:
     using PressHandler = std::function<void(Control& sender, const Press& press)>;
@@ -32,10 +34,10 @@ class Control {
     const QString& name() const { return name_; }
     const QRect& rect() const { return rect_; }
 
-    bool visible() const { return visible_; }
-    void setVisible(bool visible);
-    void show() { setVisible(true); }
-    void hide() { setVisible(false); }
+    using ShownWhen = std::function<bool()>;
+    bool visible() const { return !shownWhen_ || shownWhen_(); }
+    // Whoever changes the answer calls changed() to have it repainted.
+    void setShownWhen(ShownWhen shownWhen) { shownWhen_ = std::move(shownWhen); }
 
     void setOnPress(PressHandler handler) { onPress_ = std::move(handler); }
     bool hasPressHandler() const { return static_cast<bool>(onPress_); }
@@ -57,7 +59,7 @@ class Control {
         changed_ = std::move(listener);
     }
 
-  protected:
+    // What the control shows has changed: the surface repaints it.
     void changed() const {
         if (changed_)
             changed_(rect_);
@@ -66,7 +68,7 @@ class Control {
   private:
     QString name_;
     QRect rect_;
-    bool visible_ = true;
+    ShownWhen shownWhen_;
     PressHandler onPress_;
     std::function<void(const QRect&)> changed_;
 };

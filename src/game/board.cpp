@@ -4,28 +4,7 @@
 
 namespace duovak {
 
-void BoardPart::setVisible(bool visible) {
-    if (visible == visible_)
-        return;
-    if (board_)
-        board_->changed(*this, visible);
-    else
-        visible_ = visible;
-}
-
-Board::Board(Boxes& boxes, ClockTimer& timer) : boxes_(boxes), timer_(timer) {
-    for (int k = 0; k <= CellCount; ++k) {
-        covers_[size_t(k)].board_ = this;
-        covers_[size_t(k)].kind_ = BoardPart::Kind::Cover;
-        covers_[size_t(k)].cell_ = k;
-        covers_[size_t(k)].visible_ = k != 0;
-        markers_[size_t(k)].board_ = this;
-        markers_[size_t(k)].kind_ = BoardPart::Kind::Marker;
-        markers_[size_t(k)].cell_ = k;
-    }
-    overlay_.board_ = this;
-    overlay_.kind_ = BoardPart::Kind::Overlay;
-}
+Board::Board(Boxes& boxes, ClockTimer& timer) : boxes_(boxes), timer_(timer) {}
 
 void Board::addObserver(BoardObserver& observer) {
     observers_.push_back(&observer);
@@ -35,13 +14,9 @@ void Board::removeObserver(BoardObserver& observer) {
     std::erase(observers_, &observer);
 }
 
-CellState Board::cellState(int cell) const {
-    if (marker(cell).visible())
-        return CellState::Found;
-    return cover(cell).visible() ? CellState::Closed : CellState::Open;
-}
-
-void Board::changed(BoardPart& part, bool visible) {
+void Board::setShown(BoardPart& part, bool visible) {
+    if (visible == part.visible_)
+        return;
     const bool ofCell = part.kind() != BoardPart::Kind::Overlay;
     const CellState before = ofCell ? cellState(part.cell()) : CellState::Closed;
     part.visible_ = visible;
@@ -59,7 +34,7 @@ void Board::changed(BoardPart& part, bool visible) {
 
 void Board::CoverAll() {
     for (int k = 1; k <= CellCount; ++k)
-        cover(k).show();
+        setShown(covers_[size_t(k)], true);
 }
 
 void Board::ClearOpened() {
@@ -69,7 +44,7 @@ void Board::ClearOpened() {
 
 void Board::HideFoundMarkers() {
     for (int k = 1; k <= CellCount; ++k)
-        marker(k).hide();
+        setShown(markers_[size_t(k)], false);
 }
 
 } // namespace duovak

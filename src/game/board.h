@@ -2,6 +2,7 @@
 
 #include "core/boxes.h"
 #include "game/board_observer.h"
+#include "game/board_view.h"
 #include "game/clock_timer.h"
 #include "game/pairs.h"
 
@@ -12,44 +13,16 @@
 
 namespace duovak {
 
-class Board;
-
-// One part of the board that is shown or hidden: a cell's cover, a cell's
-// found marker, or the turn overlay. Showing a shown part, or hiding a hidden
-// one, changes nothing and tells nobody.
-class BoardPart {
-  public:
-    enum class Kind { Cover, Marker, Overlay };
-
-    // A part of no board; the board makes its own.
-    BoardPart() = default;
-
-    Kind kind() const { return kind_; }
-    // The cell (1..34); 0 for the overlay.
-    int cell() const { return cell_; }
-
-    bool visible() const { return visible_; }
-    void setVisible(bool visible);
-    void show() { setVisible(true); }
-    void hide() { setVisible(false); }
-
-  private:
-    friend class Board;
-    Board* board_ = nullptr;
-    Kind kind_ = Kind::Cover;
-    int cell_ = 0;
-    bool visible_ = false;
-};
-
 inline constexpr std::int32_t GameSeconds = 120;
 
 // The state of play and its rules. The board holds what the player sees of
-// the game (covers, found markers, the turn overlay), the Opened flags, the
-// seconds left and whether the clock runs; the rules read it back the way
-// they read the window's controls, by visibility. It speaks through the
+// the game (its view: covers, found markers, the turn overlay, the seconds
+// shown and whether the clock runs), the Opened flags and the seconds left;
+// the rules read it back by visibility. It is the one copy of that state and
+// its routines are the one place that change it. It speaks through the
 // boxes, runs its clock on the timer it is given, and tells its observers
-// of every change; it makes no window.
-class Board {
+// what changed; it makes no window.
+class Board : public BoardView {
   public:
     // At program start: all covers shown, no marker, no overlay, flags 0,
     // TimeLeft 0, the clock stopped.
@@ -60,15 +33,8 @@ class Board {
     void addObserver(BoardObserver& observer);
     void removeObserver(BoardObserver& observer);
 
-    BoardPart& cover(int cell) { return covers_.at(size_t(cell)); }
-    const BoardPart& cover(int cell) const { return covers_.at(size_t(cell)); }
-    BoardPart& marker(int cell) { return markers_.at(size_t(cell)); }
-    const BoardPart& marker(int cell) const { return markers_.at(size_t(cell)); }
-    BoardPart& overlay() { return overlay_; }
-    const BoardPart& overlay() const { return overlay_; }
-
-    // Found when its marker shows, else open when its cover is hidden.
-    CellState cellState(int cell) const;
+    // What the board shows, for those who only read it.
+    const BoardView& view() const { return *this; }
 
     // One flag per cell, 1 while the cell was opened in the current turn.
     // Index 0 is unused so that Opened[k] belongs to cell k. Nothing shows
@@ -77,10 +43,6 @@ class Board {
     // Seconds left in the current game. The tick shows it; StartClock sets
     // it without showing it.
     std::int32_t TimeLeft = 0;
-
-    bool clockRunning() const { return clockRunning_; }
-    // What the time label shows: nothing before the first tick.
-    std::optional<std::int32_t> secondsShown() const { return secondsShown_; }
 
     // The board routines.
     // Makes the 34 covers visible.
@@ -109,18 +71,17 @@ class Board {
     void Timer1Timer();
 
   private:
-    friend class BoardPart;
-    void changed(BoardPart& part, bool visible);
+    // Tests set a board up directly, as no single routine would leave it.
+    friend class BoardArrangement;
+
+    // The one writer of a part: showing a shown part, or hiding a hidden
+    // one, changes nothing and tells nobody.
+    void setShown(BoardPart& part, bool visible);
     void setClockRunning(bool running);
 
     Boxes& boxes_;
     ClockTimer& timer_;
     std::vector<BoardObserver*> observers_;
-    std::array<BoardPart, CellCount + 1> covers_;
-    std::array<BoardPart, CellCount + 1> markers_;
-    BoardPart overlay_;
-    bool clockRunning_ = false;
-    std::optional<std::int32_t> secondsShown_;
 };
 
 } // namespace duovak

@@ -10,7 +10,8 @@ class BoardPart;
 
 // Told of every change of what the board shows, at once and in the order
 // the rules make them (a pair's markers only after its praise box closed).
-// The window mirrors the board into its controls through this.
+// The window repaints and the screen reader announces what changed; neither
+// keeps a copy, they read the board's view again.
 class BoardObserver {
   public:
     virtual ~BoardObserver() = default;

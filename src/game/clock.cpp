@@ -1,5 +1,7 @@
 #include "game/board.h"
 
+#include "core/texts.h"
+
 namespace duovak {
 
 void Board::StartClock() {
@@ -20,7 +22,7 @@ void Board::Timer1Timer() {
     // the tick: at most one time-out box and one win box per game.
     if (TimeLeft == 0) {
         setClockRunning(false);
-        boxes_.message(QStringLiteral("Helaas, de tijd is om"));
+        boxes_.message(texts::TimeUp);
     }
     // Also after a time-out: the last pair's markers may have come up since
     // the previous tick.
@@ -28,9 +30,7 @@ void Board::Timer1Timer() {
         if (!marker(k).visible())
             return;
     setClockRunning(false);
-    boxes_.message(QStringLiteral("Gefeliciteerd, je hebt gewonnen!Je hebt er ") +
-                   QString::number(GameSeconds - TimeLeft) +
-                   QStringLiteral(" seconden over gedaan."));
+    boxes_.message(texts::gameWon(GameSeconds - TimeLeft));
 }
 
 void Board::setClockRunning(bool running) {

@@ -1,27 +1,29 @@
 #include "game/board.h"
 
+#include "core/texts.h"
+
 namespace duovak {
 
 void Board::ShapeMouseDown(int k) {
     const int p = partnerOf(k);
-    cover(k).hide();
+    setShown(covers_[size_t(k)], false);
     Opened[size_t(k)] = 1;
     if (Opened[size_t(p)] == 1) {
         // The box first: while it is open both cells show their pictures and
         // no marker yet, and the clock's win check finds this pair missing.
         PraisePair();
-        marker(k).show();
-        marker(p).show();
+        setShown(markers_[size_t(k)], true);
+        setShown(markers_[size_t(p)], true);
         CoverAll();
     }
     if (!OddCoversShowing())
-        overlay().show();
+        setShown(overlay_, true);
 }
 
 void Board::Shape69MouseDown() {
     CoverAll();
     ClearOpened();
-    overlay().hide();
+    setShown(overlay_, false);
 }
 
 bool Board::OddCoversShowing() const {
@@ -34,7 +36,7 @@ bool Board::OddCoversShowing() const {
 }
 
 void Board::PraisePair() {
-    boxes_.message(QStringLiteral("goedzo je hebt er een!"));
+    boxes_.message(texts::PairFound);
 }
 
 } // namespace duovak

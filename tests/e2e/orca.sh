@@ -92,9 +92,9 @@ orca_mark() { ORCA_MARK=$(($(wc -l <"$ORCA_LOG") + 1)); }
 
 # Waits until Orca has spoken an utterance that matches the extended regular
 # expression $1 since the mark (for up to $2 seconds, default ATSPI_WAIT);
-# then moves the mark past it and prints the utterance (also kept in
-# ORCA_SAID).
-orca_said() {
+# then moves the mark past it and keeps the utterance in ORCA_SAID. Fails
+# when it does not come.
+orca_heard() {
     local until=$((SECONDS + ${2:-$ATSPI_WAIT})) line text
     while :; do
         while IFS= read -r line; do
@@ -102,14 +102,18 @@ orca_said() {
             if [[ $text =~ $1 ]]; then
                 ORCA_MARK=$((ORCA_MARK + ${line%%:*}))
                 ORCA_SAID=$text
-                echo "$text"
                 return 0
             fi
         done < <(orca_utterances "$ORCA_MARK")
         kill -0 "$ORCA_PID" 2>/dev/null || fail "Orca ended while waiting for '$1'"
-        if [[ $SECONDS -ge $until ]]; then
-            fail "Orca did not say '$1'; since the mark it said: $(orca_speech "$ORCA_MARK" | tail -20 | tr '\n' '|')"
-        fi
+        [[ $SECONDS -lt $until ]] || return 1
         sleep 0.1
     done
+}
+
+# The same, failing the test when the utterance does not come; prints it.
+orca_said() {
+    orca_heard "$@" ||
+        fail "Orca did not say '$1'; since the mark it said: $(orca_speech "$ORCA_MARK" | tail -20 | tr '\n' '|')"
+    echo "$ORCA_SAID"
 }

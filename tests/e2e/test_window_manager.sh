@@ -123,21 +123,24 @@ awk -v d="${blocky:-0}" 'BEGIN { exit !(d > 0.03) }' ||
     fail "the 2x background is too close to the enlarged 1x one for this check"
 
 # The clock labels (yellow, 97 x 97 board pixels at the board's bottom
-# right) lie beyond the fitted window; the scroll bars reach them.
-read -r cx cy cw ch < <(window_geometry "$win")
+# right) lie beyond the fitted window; the scroll bars reach them. The
+# window's place is read again for every try: the window manager may still
+# be placing it, and a wheel turn outside it scrolls nothing.
 yellow_in_window() {
     screenshot "$shot"
     convert "$shot" -crop "${cw}x$ch+$cx+$cy" +repage -depth 8 txt:- | grep -c '#FFFF00' || true
 }
+read -r cx cy cw ch < <(window_geometry "$win")
 before=$(yellow_in_window)
-xdotool mousemove $((cx + cw / 2)) $((cy + ch / 2))
 deadline=$((SECONDS + 10))
 while :; do
+    read -r cx cy cw ch < <(window_geometry "$win")
+    xdotool mousemove --sync $((cx + cw / 2)) $((cy + ch / 2))
     xdotool click --repeat 10 --delay 10 5 click --repeat 10 --delay 10 7
     after=$(yellow_in_window)
     # At twice the density the three labels are well over 30000 pixels.
     ((after > 30000)) && break
-    ((SECONDS < deadline)) || fail "scrolling does not bring the clock into view ($before yellow pixels before, $after after)"
+    ((SECONDS < deadline)) || fail "scrolling does not bring the clock into view ($before yellow pixels before, $after after, window $cx $cy $cw $ch)"
 done
 echo "clock labels: $before yellow pixels before scrolling, $after after"
 xdotool windowfocus --sync "$win"

@@ -1,6 +1,6 @@
 #include "support/board_fixture.h"
 
-#include "app/texts.h"
+#include "core/texts.h"
 
 #include <QTest>
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/window/form1.h"
+#include "support/board_arrangement.h"
 #include "support/board_state.h"
 #include "support/clock_seams.h"
 #include "support/scripted_boxes.h"
@@ -12,6 +13,12 @@ namespace duovak::testing {
 
 // The centre of cell k in board coordinates.
 QPoint cellCentre(int k);
+
+// The state as the window shows it: covers, markers and the overlay from its
+// controls, the flags (which nothing shows) from its board.
+inline BoardState boardState(TForm1& form) {
+    return collectBoardState(form, form.board());
+}
 
 // A board window made with scripted boxes: the greeting is answered (a
 // missing background asset only adds an error box before it), then the log
@@ -32,10 +39,11 @@ class BoardFixture : public ::testing::Test {
     TForm1& form() { return *form_; }
     Board& board() { return form_->board(); }
     TestTimer& timer() { return *timer_; }
-    // The board's parts; the window shows them through its controls.
-    BoardPart& cover(int k) { return board().cover(k); }
-    BoardPart& marker(int k) { return board().marker(k); }
-    BoardPart& overlay() { return board().overlay(); }
+    // The board's parts, set directly; the window shows them through its
+    // controls.
+    BoardArrangement::Part cover(int k) { return arrange(board()).cover(k); }
+    BoardArrangement::Part marker(int k) { return arrange(board()).marker(k); }
+    BoardArrangement::Part overlay() { return arrange(board()).overlay(); }
     // Counted on what the window shows.
     int visibleCovers();
     int visibleMarkers();

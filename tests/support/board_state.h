@@ -3,10 +3,7 @@
 #include <ostream>
 #include <set>
 
-namespace duovak {
-class Board;
-class TForm1;
-} // namespace duovak
+#include "game/board.h"
 
 namespace duovak::testing {
 
@@ -21,11 +18,25 @@ struct BoardState {
     bool operator==(const BoardState&) const = default;
 };
 
+// Covers, markers and the overlay as `parts` shows them (anything with
+// cover(k), marker(k) and overlay() that tell visible()); the flags from
+// the board.
+template <class Parts> BoardState collectBoardState(Parts& parts, const Board& board) {
+    BoardState state;
+    for (int k = 1; k <= CellCount; ++k) {
+        if (!parts.cover(k).visible())
+            state.hiddenCovers.insert(k);
+        if (parts.marker(k).visible())
+            state.shownMarkers.insert(k);
+        if (board.Opened[size_t(k)] != 0)
+            state.opened.insert(k);
+    }
+    state.overlay = parts.overlay().visible();
+    return state;
+}
+
 // The state of the board model.
 BoardState boardState(const Board& board);
-// The state as the window shows it: covers, markers and the overlay from its
-// controls, the flags (which nothing shows) from its board.
-BoardState boardState(TForm1& form);
 
 std::ostream& operator<<(std::ostream& out, const BoardState& state);
 

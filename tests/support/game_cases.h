@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/board.h"
+#include "support/board_arrangement.h"
 #include "support/board_state.h"
 
 #include <QString>
@@ -19,12 +20,12 @@ inline QString winText(int seconds) {
 // set, the overlay up; what each board routine leaves of it.
 inline void arrangeMixed(Board& board) {
     for (int k : {2, 9, 17, 34})
-        board.cover(k).hide();
+        arrange(board).cover(k).hide();
     for (int k : {1, 4, 17, 34})
-        board.marker(k).show();
+        arrange(board).marker(k).show();
     board.Opened[9] = 1;
     board.Opened[32] = 1;
-    board.overlay().show();
+    arrange(board).overlay().show();
 }
 inline const BoardState MixedBoard{{2, 9, 17, 34}, {1, 4, 17, 34}, true, {9, 32}};
 

@@ -11,9 +11,9 @@ namespace {
 
 using BoardRoutines = BoardFixture;
 
-// What each routine changes, as the window shows it; pictures and the time
-// label stay as they are.
-TEST_F(BoardRoutines, EachChangesOnlyItsOwnPart) {
+// What each routine changes is the model's (tests/game); the window shows
+// just that, and its pictures and the time label stay as they are.
+TEST_F(BoardRoutines, TheWindowShowsEachRoutinesChangeAndKeepsItsPictures) {
     QImage image(5, 5, QImage::Format_RGB32);
     image.fill(Qt::red);
     for (const RoutineCase& c : RoutineCases) {
@@ -29,39 +29,12 @@ TEST_F(BoardRoutines, EachChangesOnlyItsOwnPart) {
         EXPECT_EQ(boardState(), c.after);
         EXPECT_EQ(form().Image(7).picture(), picture);
         EXPECT_EQ(form().label1().caption(), caption);
-        // Run again: nothing more changes.
-        (board().*c.routine)();
-        EXPECT_EQ(boardState(), c.after);
     }
     EXPECT_TRUE(boxes_.shown().empty());
 }
 
-TEST_F(BoardRoutines, ClearOpenedTouchesNoControl) {
-    std::vector<bool> visible;
-    for (const auto& control : form().controls().all())
-        visible.push_back(control->visible());
-    for (int k = 1; k <= 34; ++k)
-        board().Opened[k] = 1;
-    board().ClearOpened();
-    for (int k = 1; k <= 34; ++k)
-        EXPECT_EQ(board().Opened[k], 0);
-    size_t i = 0;
-    for (const auto& control : form().controls().all())
-        EXPECT_EQ(control->visible(), visible[i++]) << control->name().toStdString();
-}
-
-TEST_F(BoardRoutines, HideFoundMarkersAfterAWonGame) {
-    for (int k = 1; k <= 34; ++k)
-        marker(k).show();
-    board().Opened[25] = 1;
-    board().Opened[28] = 1;
-    cover(5).hide();
-    board().HideFoundMarkers();
-    EXPECT_EQ(boardState(), (BoardState{{5}, {}, false, {25, 28}}));
-}
-
-// The window mirrors every part of the board into the control of its role,
-// at once, and the tick's count into the time label.
+// The control of each role shows its part of the board, at once, and the
+// time label the tick's count.
 TEST_F(BoardRoutines, TheWindowShowsWhatTheBoardHolds) {
     for (int k = 1; k <= CellCount; ++k) {
         SCOPED_TRACE(k);

@@ -1,6 +1,7 @@
-// The game clock on the real board window: ticks are run by hand (as the
-// event loop would, through the dispatch), boxes are scripted, and ticks can
-// run "while a box is open".
+// What the window adds to the game clock (the rules are the model's, tested
+// in tests/game): Timer1 and its system timer, the time label, ticks
+// arriving while a box opened by a press is open. Ticks are run by hand (as
+// the event loop would, through the dispatch), boxes are scripted.
 #include "controls/platform/dispatch.h"
 #include "game/board.h"
 #include "support/board_fixture.h"
@@ -30,10 +31,6 @@ class ClockTest : public BoardFixture {
     QString label() { return form().label1().caption(); }
     bool running() { return form().Timer1().enabled(); }
     std::vector<QString> messages() { return boxes_.texts(ShownBox::Kind::Message); }
-    void showAllMarkersBut(int hiddenCell) {
-        for (int k = 1; k <= CellCount; ++k)
-            marker(k).setVisible(k != hiddenCell);
-    }
     // Finds pair p by pressing its two covers (the praise box is scripted
     // by the caller or closed by default).
     void findPair(int p) {
@@ -44,32 +41,6 @@ class ClockTest : public BoardFixture {
             press({5, 5});
     }
 };
-
-TEST_F(ClockTest, NoTickBeforeAnyGameEvenWhilePairsAreFound) {
-    EXPECT_FALSE(running());
-    for (int p = 1; p <= PairCount; ++p)
-        findPair(p);
-    EXPECT_EQ(visibleMarkers(), 34);
-    EXPECT_FALSE(running());
-    EXPECT_EQ(board().TimeLeft, 0);
-    EXPECT_EQ(label(), QString());
-    EXPECT_EQ(messages(), std::vector<QString>(17, Praise));
-}
-
-TEST_F(ClockTest, StartSetsTheCountAndRunsWithoutWritingTheBoard) {
-    form().label1().setCaption(QStringLiteral("55"));
-    cover(3).hide();
-    board().Opened[3] = 1;
-    marker(7).show();
-    board().StartClock();
-    EXPECT_EQ(board().TimeLeft, 120);
-    EXPECT_TRUE(running());
-    EXPECT_EQ(label(), QStringLiteral("55"));
-    EXPECT_FALSE(cover(3).visible());
-    EXPECT_EQ(board().Opened[3], 1);
-    EXPECT_TRUE(marker(7).visible());
-    EXPECT_TRUE(boxes_.shown().empty());
-}
 
 TEST_F(ClockTest, CountsDownOneATickAndNeverShows120) {
     board().StartClock();
@@ -88,52 +59,6 @@ TEST_F(ClockTest, CountsDownOneATickAndNeverShows120) {
     EXPECT_FALSE(running());
     EXPECT_EQ(messages(), std::vector<QString>{TimeUp});
 }
-
-// One tick from a given count with a given set of found markers.
-struct TickCase {
-    const char* name;
-    int countBefore;
-    int hiddenMarkerCell; // 0: all 34 markers visible
-    const char* label;
-    std::vector<QString> boxes;
-    bool runningAfter;
-};
-
-class ClockTickTable : public ClockTest, public ::testing::WithParamInterface<TickCase> {};
-
-TEST_P(ClockTickTable, OneTick) {
-    const TickCase& c = GetParam();
-    board().StartClock();
-    board().TimeLeft = c.countBefore;
-    showAllMarkersBut(c.hiddenMarkerCell);
-    // The win check reads the markers only: covers, flags and pictures
-    // play no part.
-    for (int k = 1; k <= CellCount; k += 3) {
-        cover(k).hide();
-        board().Opened[k] = 1;
-    }
-    std::vector<bool> clockDuringBox;
-    boxes_.setDefault([&](const ShownBox&) { clockDuringBox.push_back(running()); });
-    tick();
-    EXPECT_EQ(label(), QString::fromLatin1(c.label));
-    EXPECT_EQ(messages(), c.boxes);
-    EXPECT_EQ(running(), c.runningAfter);
-    // Each box of the tick opens with the clock already stopped.
-    EXPECT_EQ(clockDuringBox, std::vector<bool>(c.boxes.size(), false));
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Transitions, ClockTickTable,
-    ::testing::Values(
-        TickCase{"RunningStaysRunning", 50, 9, "49", {}, true},
-        TickCase{"FirstMarkerHidden", 50, 1, "49", {}, true},
-        TickCase{"LastMarkerHidden", 50, 34, "49", {}, true},
-        TickCase{"TimesOutWithAPairMissing", 1, 20, "0", {TimeUp}, false},
-        TickCase{"WonWith37Left", 38, 0, "37", {winText(83)}, false},
-        TickCase{"WonOnTheFirstTick", 120, 0, "119", {winText(1)}, false},
-        TickCase{"WonOnTheTickBeforeLast", 2, 0, "1", {winText(119)}, false},
-        TickCase{"LastTickFindsAllMarkersBothBoxes", 1, 0, "0", {TimeUp, winText(120)}, false}),
-    [](const ::testing::TestParamInfo<TickCase>& param) { return std::string(param.param.name); });
 
 TEST_F(ClockTest, TimeRunsOutWhileTheLastPraiseBoxIsOpen) {
     board().StartClock();
@@ -164,36 +89,6 @@ TEST_F(ClockTest, TimeRunsOutWhileTheLastPraiseBoxIsOpen) {
     EXPECT_EQ(messages(), (std::vector<QString>{Praise, TimeUp}));
     EXPECT_EQ(visibleMarkers(), 34);
     EXPECT_EQ(label(), QStringLiteral("0"));
-    EXPECT_FALSE(running());
-}
-
-TEST_F(ClockTest, AGameCompletedAfterTheTimeOutIsNeverWon) {
-    board().StartClock();
-    findPair(1);
-    ticks(120);
-    ASSERT_FALSE(running());
-    for (int p = 2; p <= PairCount; ++p)
-        findPair(p);
-    EXPECT_EQ(visibleMarkers(), 34);
-    EXPECT_FALSE(running()) << "no tick can come to report a win";
-    std::vector<QString> expected(17, Praise);
-    expected.insert(expected.begin() + 1, TimeUp);
-    EXPECT_EQ(messages(), expected);
-    EXPECT_EQ(label(), QStringLiteral("0"));
-}
-
-TEST_F(ClockTest, WinReportsTicksSinceTheLastStart) {
-    board().StartClock();
-    ticks(30);
-    board().StartClock();
-    EXPECT_EQ(label(), QStringLiteral("90")) << "the label keeps the old count until the tick";
-    for (int p = 1; p <= PairCount; ++p)
-        findPair(p);
-    ticks(4);
-    tick(); // the first tick after the last markers appeared
-    EXPECT_EQ(messages().back(), winText(5));
-    EXPECT_EQ(label(), QStringLiteral("115"));
-    EXPECT_EQ(board().TimeLeft, 115);
     EXPECT_FALSE(running());
 }
 

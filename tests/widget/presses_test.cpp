@@ -113,11 +113,11 @@ TEST_F(PressRouting, SecondPressOfADoubleClickIsJudgedAfresh) {
     // The first press hides the cover, so the second lands on the picture.
     form().Shape(5).setOnPress([this](Control& sender, const Press& press) {
         taken_.push_back({sender.name(), press});
-        sender.hide();
+        cover(5).hide();
     });
     for (Qt::MouseButton button : Buttons) {
         SCOPED_TRACE(int(button));
-        form().Shape(5).show();
+        cover(5).show();
         taken_.clear();
         doubleClick(cellCentre(5), button);
         ASSERT_EQ(taken_.size(), 2u);

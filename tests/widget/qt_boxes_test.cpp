@@ -1,8 +1,8 @@
-#include "app/texts.h"
 #include "controls/platform/dispatch.h"
 #include "controls/platform/qt_boxes.h"
 #include "controls/platform/timer.h"
 #include "core/error.h"
+#include "core/texts.h"
 #include "support/scripted_boxes.h"
 
 #include <QAbstractButton>

@@ -1,5 +1,5 @@
-#include "app/texts.h"
 #include "controls/platform/qt_boxes.h"
+#include "core/texts.h"
 #include "game/board.h"
 #include "support/board_fixture.h"
 #include "support/board_state.h"

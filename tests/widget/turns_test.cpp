@@ -179,35 +179,6 @@ TEST_F(Turns, PairsWorkBeforeAnyPicture) {
     EXPECT_EQ(boardState(), BoardState{});
 }
 
-TEST_F(Turns, GameStartWhileTheOverlayIsUpKeepsIt) {
-    pressCell(3);
-    pressCell(9);
-    resetBoardAsStart();
-    EXPECT_EQ(boardState(), (BoardState{{}, {}, true, {}}));
-    // The first press after the start only removes the overlay.
-    pressCell(3);
-    EXPECT_EQ(boardState(), BoardState{});
-    pressCell(3);
-    EXPECT_EQ(boardState(), (BoardState{{3}, {}, false, {3}}));
-}
-
-TEST_F(Turns, GameStartAfterAPairKeepsTheOverlayAndHidesTheMarkers) {
-    pressCell(3);
-    pressCell(8);
-    resetBoardAsStart();
-    EXPECT_EQ(boardState(), (BoardState{{}, {}, true, {}}));
-}
-
-TEST_F(Turns, GameStartWhileOneCellIsOpenStartsANewTurn) {
-    pressCell(11);
-    resetBoardAsStart();
-    EXPECT_EQ(boardState(), BoardState{});
-    // Cell 11's flag is gone: its partner opens a new turn, no pair.
-    pressCell(18);
-    EXPECT_EQ(boardState(), (BoardState{{18}, {}, false, {18}}));
-    EXPECT_TRUE(boxes_.shown().empty());
-}
-
 TEST_F(Turns, AllPairsFound) {
     for (int p = 1; p <= PairCount; ++p) {
         pressCell(pairByNumber(p).first);

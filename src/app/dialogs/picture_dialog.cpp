@@ -1,8 +1,9 @@
 #include "app/dialogs/picture_dialog.h"
 
-#include "access/spoken_texts.h"
 #include "app/dialogs/picture_preview.h"
 #include "core/error.h"
+#include "core/spoken_texts.h"
+#include "core/texts.h"
 #include "pictures/picture_formats.h"
 
 #include <QAbstractItemView>
@@ -87,7 +88,7 @@ const std::vector<FileType>& fileTypes() {
             rows.push_back({it->description, {pattern}});
             all << pattern;
         }
-        rows.insert(rows.begin(), FileType{QStringLiteral("All"), all});
+        rows.insert(rows.begin(), FileType{texts::AllFileTypes, all});
         return rows;
     }();
     return types;

@@ -1,7 +1,8 @@
 #include "app/dialogs/picture_preview.h"
 
-#include "access/spoken_texts.h"
 #include "controls/picture_control.h"
+#include "core/spoken_texts.h"
+#include "core/texts.h"
 #include "pictures/fitting.h"
 #include "pictures/load_picture_file.h"
 
@@ -20,9 +21,6 @@
 namespace duovak {
 
 namespace {
-
-const QString NoPicture = QStringLiteral("(None)");
-const QString NoCaption = QStringLiteral("Picture:");
 
 QRect availableArea(const QWidget* widget) {
     QScreen* screen = widget ? widget->screen() : nullptr;
@@ -52,7 +50,7 @@ void PictureView::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     const Picture* picture = source_.picture();
     if (!picture) {
-        painter.drawText(contentsRect(), Qt::AlignCenter, NoPicture);
+        painter.drawText(contentsRect(), Qt::AlignCenter, texts::PreviewNoPicture);
         return;
     }
     painter.setClipRect(contentsRect());
@@ -74,11 +72,11 @@ PicturePreview::PicturePreview(QWidget* parent)
     setObjectName(QStringLiteral("PicturePreview"));
     // A picture decoded on the worker shows at once.
     control_.setChangeListener([this](const QRect&) { repaintViews(); });
-    caption_ = new QLabel(NoCaption, this);
+    caption_ = new QLabel(texts::PreviewCaption, this);
     caption_->setObjectName(QStringLiteral("PreviewCaption"));
     button_ = new QToolButton(this);
     button_->setObjectName(QStringLiteral("PreviewButton"));
-    button_->setToolTip(QStringLiteral("Preview"));
+    button_->setToolTip(texts::Preview);
     button_->setAccessibleName(spoken::PreviewButton);
     button_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     button_->setEnabled(false);
@@ -87,7 +85,7 @@ PicturePreview::PicturePreview(QWidget* parent)
     view_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     view_->setMinimumSize(160, 160);
     view_->setAccessibleName(spoken::PreviewPicture);
-    view_->setAccessibleDescription(NoPicture);
+    view_->setAccessibleDescription(texts::PreviewNoPicture);
 
     auto* top = new QHBoxLayout;
     top->addWidget(caption_, 1);
@@ -118,8 +116,8 @@ void PicturePreview::repaintViews() {
 
 void PicturePreview::showNothing() {
     control_.setPicture(nullptr);
-    caption_->setText(NoCaption);
-    view_->setAccessibleDescription(NoPicture);
+    caption_->setText(texts::PreviewCaption);
+    view_->setAccessibleDescription(texts::PreviewNoPicture);
     button_->setEnabled(false);
     repaintViews();
 }
@@ -138,7 +136,7 @@ void PicturePreview::showFile(const QString& path) {
         return;
     }
     const QSize size = control_.picture()->naturalSize();
-    caption_->setText(QStringLiteral(" (%1x%2)").arg(size.width()).arg(size.height()));
+    caption_->setText(texts::previewSize(size.width(), size.height()));
     // Read with the picture: its file and its size.
     view_->setAccessibleDescription(QFileInfo(path).fileName() + caption_->text());
     button_->setEnabled(true);
@@ -152,7 +150,7 @@ void PicturePreview::openPreviewWindow() {
     if (!window_) {
         window_ = new QDialog(window(), Qt::Tool);
         window_->setObjectName(QStringLiteral("PreviewWindow"));
-        window_->setWindowTitle(QStringLiteral("Preview"));
+        window_->setWindowTitle(texts::Preview);
         auto* view = new PictureView(control_, window_);
         view->setFrameStyle(QFrame::NoFrame);
         auto* layout = new QVBoxLayout(window_);

@@ -3,15 +3,14 @@
 #include "access/board_accessible.h"
 #include "access/readable_colour.h"
 #include "app/assets.h"
-#include "app/texts.h"
 #include "app/window/background.h"
-#include "app/window/cell_loads.h"
 #include "app/window/form_access.h"
 #include "app/window/outer_frame.h"
 #include "controls/platform/access_keys.h"
 #include "controls/platform/dispatch.h"
 #include "controls/platform/fonts.h"
 #include "core/error.h"
+#include "core/texts.h"
 #include "pictures/load_picture_file.h"
 
 #include <QApplication>
@@ -31,6 +30,21 @@ const QColor MintGreen(192, 220, 192);
 const QColor Maroon(128, 0, 0);
 // The system's window-frame colour.
 const QColor WindowFrame(0, 0, 0);
+
+// One start's loads into the window's picture controls: the cells of one
+// file share one loaded picture (one read, one decode) on the window's
+// workers.
+class ControlLoads final : public CellPictures::Loads {
+  public:
+    ControlLoads(TForm1& form, const PictureWorkers& workers) : form_(form), shared_(workers) {}
+    void LoadPictureFile(int cell, const QByteArray& name) override {
+        duovak::LoadPictureFile(form_.picture(cell), name, shared_);
+    }
+
+  private:
+    TForm1& form_;
+    StartLoads shared_;
+};
 
 } // namespace
 
@@ -106,13 +120,14 @@ void TForm1::createControls() {
     auto cover = [&](int k) {
         auto& shape = controls_.add<ShapeControl>(name(Role::Cover, k), cellRect(k),
                                                   ShapeControl::Style{Qt::white, MintGreen, 6});
+        shape.setShownWhen([&view = board_.view(), k] { return view.cover(k).visible(); });
         shape.setOnPress([this, k](Control&, const Press&) { board_.ShapeMouseDown(k); });
         covers_[size_t(k)] = &shape;
     };
     auto marker = [&](int k) {
         auto& shape = controls_.add<ShapeControl>(name(Role::FoundMarker, k), cellRect(k),
                                                   ShapeControl::Style{Maroon, Qt::black, 1});
-        shape.hide();
+        shape.setShownWhen([&view = board_.view(), k] { return view.marker(k).visible(); });
         markers_[size_t(k)] = &shape;
     };
     // The window-text colour, unless it cannot be read on the yellow.
@@ -130,7 +145,7 @@ void TForm1::createControls() {
     label1_ = &controls_.add<LabelControl>(name(Role::Seconds), QRect(720, 552, 97, 45), QString(),
                                            clockCentre, clockFont);
     label2_ = &controls_.add<LabelControl>(name(Role::Caption, 1), QRect(720, 504, 97, 33),
-                                           QStringLiteral("Resterende"), clockTop, clockFont);
+                                           texts::ClockCaptionTop, clockTop, clockFont);
     for (int k = 2; k <= 8; ++k)
         image(k);
     for (int k = 2; k <= 8; ++k)
@@ -147,24 +162,21 @@ void TForm1::createControls() {
         marker(k);
     overlay_ = &controls_.add<ShapeControl>(name(Role::Overlay), QRect(QPoint(0, 0), BoardSize),
                                             ShapeControl::Style{std::nullopt, Qt::black, 1});
-    overlay_->hide();
+    overlay_->setShownWhen([&view = board_.view()] { return view.overlay().visible(); });
     overlay_->setOnPress([this](Control&, const Press&) { board_.Shape69MouseDown(); });
     label4_ = &controls_.add<LabelControl>(name(Role::Caption, 2), QRect(720, 528, 97, 41),
-                                           QStringLiteral("tijd"), clockTop, clockFont);
+                                           texts::ClockCaptionBottom, clockTop, clockFont);
     label3_ = &controls_.add<LabelControl>(
-        name(Role::Title), QRect(392, 24, 137, 49), QStringLiteral("Duovak"),
-        LabelControl::Style{QFont(), Yellow, WindowFrame, Qt::AlignLeft | Qt::AlignTop}, [] {
-            return fitToWidth(fontWithCellHeight(comicFamily(), 50), QStringLiteral("Duovak"), 137);
-        });
+        name(Role::Title), QRect(392, 24, 137, 49), texts::Title,
+        LabelControl::Style{QFont(), Yellow, WindowFrame, Qt::AlignLeft | Qt::AlignTop},
+        [] { return fitToWidth(fontWithCellHeight(comicFamily(), 50), texts::Title, 137); });
 }
 
 void TForm1::createMenu() {
     QMenuBar* bar = menuBar();
-    const QStringList top = withAccessKeys(
-        {QStringLiteral("Start"), QStringLiteral("Speluitleg"), QStringLiteral("Exit")});
-    const QStringList sub =
-        withAccessKeys({QStringLiteral("Zelf plaatjes kiezen"),
-                        QStringLiteral("Met door de pc gekozen plaatjes spelen")});
+    const QStringList top =
+        withAccessKeys({texts::MenuStart, texts::MenuExplanation, texts::MenuExit});
+    const QStringList sub = withAccessKeys({texts::MenuChosenStart, texts::MenuListedStart});
 
     // Each command runs its handler through the dispatch.
     auto command = [this](QAction* action, const char* name, void (TForm1::*handler)()) {
@@ -217,15 +229,16 @@ void TForm1::Exit1Click() {
 }
 
 void TForm1::partChanged(const BoardPart& part) {
+    // The control reads the board again when it is painted.
     switch (part.kind()) {
     case BoardPart::Kind::Cover:
-        cover(part.cell()).setVisible(part.visible());
+        cover(part.cell()).changed();
         break;
     case BoardPart::Kind::Marker:
-        marker(part.cell()).setVisible(part.visible());
+        marker(part.cell()).changed();
         break;
     case BoardPart::Kind::Overlay:
-        overlay().setVisible(part.visible());
+        overlay().changed();
         break;
     }
 }
@@ -238,10 +251,8 @@ void TForm1::setTimerEnabled(bool enabled) {
     timer1_->setEnabled(enabled);
 }
 
-std::unique_ptr<PictureLoads> TForm1::beginLoads(Run) {
-    return std::make_unique<CellLoads>(
-        [this](int cell) -> PictureControl& { return picture(cell); },
-        PictureWorkers{&decodeQueue_, &drawReports_});
+std::unique_ptr<CellPictures::Loads> TForm1::beginLoads() {
+    return std::make_unique<ControlLoads>(*this, PictureWorkers{&decodeQueue_, &drawReports_});
 }
 
 std::optional<QString> TForm1::choose(int pair) {

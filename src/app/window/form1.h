@@ -31,9 +31,10 @@ namespace duovak {
 class FormAccess;
 
 // The board window. Its constructor creates every control of the form in
-// stacking order, then runs FormCreate. It owns the board model and mirrors
-// it into its controls; it hands the model its boxes and Timer1, and the
-// game starts its dialogs and its cells' pictures.
+// stacking order, then runs FormCreate. It owns the board model, whose view
+// its covers, markers and overlay show (they keep no visibility of their
+// own); it hands the model its boxes and Timer1, and the game starts its
+// dialogs and its cells' pictures.
 class TForm1 : public QMainWindow,
                private BoardObserver,
                private ClockTimer,
@@ -108,13 +109,13 @@ class TForm1 : public QMainWindow,
     void createMenu();
     void loadBackground();
 
-    // The board's changes, mirrored into the controls.
+    // The board's changes, repainted.
     void partChanged(const BoardPart& part) override;
     void secondsShown(std::int32_t seconds) override;
     // Timer1, as the board's clock sees it.
     void setTimerEnabled(bool enabled) override;
     // The cells' pictures and the dialogs, as the game starts see them.
-    std::unique_ptr<PictureLoads> beginLoads(Run run) override;
+    std::unique_ptr<Loads> beginLoads() override;
     std::optional<QString> choose(int pair) override;
 
     Boxes& boxes_;

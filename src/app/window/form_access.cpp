@@ -9,7 +9,7 @@
 
 namespace duovak {
 
-FormAccess::FormAccess(TForm1& form) : form_(form) {
+FormAccess::FormAccess(TForm1& form) : form_(form), view_(form.board().view()) {
     std::vector<QRect> cells;
     for (int k = 1; k <= CellCount; ++k)
         cells.push_back(cellRect(k));
@@ -23,7 +23,8 @@ FormAccess::FormAccess(TForm1& form) : form_(form) {
     // the program title that start-up made the application's name.
     form_.setAccessibleName(QCoreApplication::applicationName());
 
-    // Pictures change in the controls alone; the rest comes from the board.
+    // Pictures change in the controls alone; the rest is read from the
+    // board's view whenever the board says it changed.
     access_ = new BoardAccess(surface, *this);
     form_.board().addObserver(*this);
 }
@@ -40,7 +41,7 @@ void FormAccess::cellStateChanged(int, CellState) {
 
 void FormAccess::partChanged(const BoardPart& part) {
     if (access_ && part.kind() == BoardPart::Kind::Overlay)
-        access_->refresh();
+        access_->turnChanged();
 }
 
 void FormAccess::secondsShown(std::int32_t seconds) {
@@ -67,7 +68,7 @@ QRect FormAccess::cellRect(int k) const {
 }
 
 CellState FormAccess::cellState(int k) const {
-    return form_.board().cellState(k);
+    return view_.cellState(k);
 }
 
 QString FormAccess::pictureName(int k) const {
@@ -76,11 +77,11 @@ QString FormAccess::pictureName(int k) const {
 }
 
 bool FormAccess::turnOver() const {
-    return form_.board().overlay().visible();
+    return view_.overlay().visible();
 }
 
 QString FormAccess::clockText() const {
-    const auto seconds = form_.board().secondsShown();
+    const auto seconds = view_.secondsShown();
     return seconds ? QString::number(*seconds) : QString();
 }
 
@@ -89,7 +90,7 @@ QRect FormAccess::clockRect() const {
 }
 
 bool FormAccess::clockRunning() const {
-    return form_.board().clockRunning();
+    return view_.clockRunning();
 }
 
 int FormAccess::secondsLeft() const {

@@ -2,6 +2,7 @@
 
 #include "access/board_reading.h"
 #include "game/board_observer.h"
+#include "game/board_view.h"
 
 #include <QPointer>
 
@@ -37,6 +38,7 @@ class FormAccess : public BoardReading, private BoardObserver {
     void clockStarted() override;
 
     TForm1& form_;
+    const BoardView& view_;
     QPointer<BoardAccess> access_;
 };
 

@@ -1,5 +1,7 @@
 #include "controls/platform/qt_boxes.h"
 
+#include "core/texts.h"
+
 #include <QAbstractButton>
 #include <QDialogButtonBox>
 #include <QEvent>
@@ -120,7 +122,7 @@ QAbstractButton* run(QMessageBox& box) {
 
 // The one button of a plain or error box, answering Enter and Escape alike.
 void addOkButton(QMessageBox& box) {
-    QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    QPushButton* ok = box.addButton(texts::OkButton, QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
     box.setEscapeButton(ok);
 }
@@ -140,9 +142,9 @@ void QtBoxes::message(const QString& text) {
 }
 
 Boxes::Answer QtBoxes::confirm(const QString& text) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("Confirm"), text);
-    QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
-    QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);
+    QMessageBox box(QMessageBox::Question, texts::ConfirmCaption, text);
+    QPushButton* yes = box.addButton(texts::YesButton, QMessageBox::YesRole);
+    QPushButton* no = box.addButton(texts::NoButton, QMessageBox::NoRole);
     box.setDefaultButton(yes);
     box.setEscapeButton(no);
     // Yes before No, centred, whatever the desktop's button order.

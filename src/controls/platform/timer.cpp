@@ -2,6 +2,7 @@
 
 #include "controls/platform/dispatch.h"
 #include "core/error.h"
+#include "core/texts.h"
 
 #include <QTimerEvent>
 
@@ -25,7 +26,7 @@ void Timer::setEnabled(bool enabled) {
     }
     const int id = startSystemTimer(interval_);
     if (id == 0)
-        throw Error("Not enough timers available");
+        throw Error(texts::NotEnoughTimers);
     id_ = id;
 }
 

@@ -1,6 +1,7 @@
 #include "game/starts/chosen_start.h"
 
 #include "core/boxes.h"
+#include "core/texts.h"
 #include "game/board.h"
 #include "game/pairs.h"
 #include "game/starts/cell_pictures.h"
@@ -13,28 +14,24 @@ namespace duovak {
 
 // Runs dialog p and loads a confirmed file into both cells of pair p, the
 // second only once the first has loaded. False when nothing was confirmed.
-bool ChosenStart::choosePair(PictureLoads& loads, int p) {
+bool ChosenStart::choosePair(CellPictures::Loads& loads, int p) {
     const std::optional<QString> path = chooser_.choose(p);
     if (!path)
         return false;
     const QByteArray name = QFile::encodeName(*path);
     const Pair& pair = pairByNumber(p);
-    loads.load(pair.first, name);
-    loads.load(pair.second, name);
+    loads.LoadPictureFile(pair.first, name);
+    loads.LoadPictureFile(pair.second, name);
     return true;
 }
 
 void ChosenStart::Zelfplaatjeskiezen1Click() {
-    const QString question =
-        QStringLiteral("Kies zometeen 17 plaatjes uit waarmee je het spel wil spelen. Let op "
-                       "dat je niet dezelfde plaatjes uitkiest! Weet je zeker dat je wil "
-                       "doorgaan?");
-    if (boxes_.confirm(question) == Boxes::Answer::Yes) {
-        const auto loads = pictures_.beginLoads(CellPictures::Run::BetweenDialogs);
+    if (boxes_.confirm(texts::ChooseQuestion) == Boxes::Answer::Yes) {
+        const auto loads = pictures_.beginLoads();
         for (int p = 1; p < PairCount; ++p)
             choosePair(*loads, p);
         if (!choosePair(*loads, PairCount))
-            boxes_.message(QStringLiteral("File Problem"));
+            boxes_.message(texts::FileProblem);
     }
     resetBoardAndStartClock(board_, ClockAt::AfterReset);
 }

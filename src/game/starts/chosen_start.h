@@ -1,12 +1,12 @@
 #pragma once
 
+#include "game/starts/cell_pictures.h"
+
 namespace duovak {
 
 class Board;
 class Boxes;
-class CellPictures;
 class PictureChooser;
-class PictureLoads;
 
 // "Zelf plaatjes kiezen": a game with 17 pictures the player picks.
 class ChosenStart {
@@ -17,7 +17,7 @@ class ChosenStart {
     void Zelfplaatjeskiezen1Click();
 
   private:
-    bool choosePair(PictureLoads& loads, int p);
+    bool choosePair(CellPictures::Loads& loads, int p);
 
     Board& board_;
     Boxes& boxes_;

@@ -17,11 +17,11 @@ void ListedStart::Metdoordepcgekozenplaatjesspelen1Click() {
         }
     }
     {
-        const auto loads = pictures_.beginLoads(CellPictures::Run::Uninterrupted);
+        const auto loads = pictures_.beginLoads();
         // Cell order, not pair order: a failing load leaves the cells before
         // it with their new pictures and the rest as they were.
         for (int k = 1; k <= CellCount; ++k)
-            loads->load(k, PictureNames[size_t(listLineOfCell(k) - 1)]);
+            loads->LoadPictureFile(k, PictureNames[size_t(listLineOfCell(k) - 1)]);
     }
     resetBoardAndStartClock(board_, ClockAt::BeforeReset);
 }

@@ -1,6 +1,7 @@
 #include "game/starts/picture_list.h"
 
 #include "core/error.h"
+#include "core/texts.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -151,17 +152,17 @@ void PictureListFile::checkRead() const {
 std::string pictureListErrorMessage(int error) {
     switch (error) {
     case ENOENT:
-        return "File not found";
+        return texts::FileNotFound;
     case ENOTDIR:
-        return "Invalid filename";
+        return texts::InvalidFilename;
     case EMFILE:
     case ENFILE:
-        return "Too many open files";
+        return texts::TooManyOpenFiles;
     case EACCES:
     case EPERM:
-        return "File access denied";
+        return texts::FileAccessDenied;
     default:
-        return "I/O error " + std::to_string(error);
+        return texts::IoErrorPrefix + std::to_string(error);
     }
 }
 

@@ -13,12 +13,7 @@ namespace duovak {
 namespace {
 
 QString testdata(const char* folder) {
-#ifdef DUOVAK_SHARED_TESTDATA
     return QStringLiteral(DUOVAK_SHARED_TESTDATA "/metafiles/") + QLatin1String(folder);
-#else
-    (void)folder;
-    return {};
-#endif
 }
 
 QStringList filesIn(const QString& dir) {
@@ -40,7 +35,7 @@ const std::set<QString> NothingDrawn = {QStringLiteral("test-030.emf")};
 // skips the test where the shared data is not there.
 void forEachFile(const char* folder, const std::function<void(const QString& path)>& check) {
     const QString dir = testdata(folder);
-    if (dir.isEmpty() || !QDir(dir).exists())
+    if (!QDir(dir).exists())
         GTEST_SKIP() << "shared test data not found (DUOVAK_SHARED_TESTDATA): "
                      << dir.toStdString();
     const QStringList files = filesIn(dir);

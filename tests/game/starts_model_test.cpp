@@ -21,20 +21,20 @@ const QString FileProblem = QStringLiteral("File Problem");
 // Writes down every load and every run of loads; a name can be made to fail.
 class FakePictures : public CellPictures {
   public:
-    std::unique_ptr<PictureLoads> beginLoads(Run run) override {
-        log.push_back(run == Run::Uninterrupted ? "begin uninterrupted" : "begin between dialogs");
-        return std::make_unique<Loads>(*this);
+    std::unique_ptr<Loads> beginLoads() override {
+        log.push_back("begin");
+        return std::make_unique<CountedLoads>(*this);
     }
 
     std::vector<std::string> log;
     QByteArray failing;
 
   private:
-    class Loads : public PictureLoads {
+    class CountedLoads : public Loads {
       public:
-        explicit Loads(FakePictures& owner) : owner_(owner) {}
-        ~Loads() override { owner_.log.push_back("end"); }
-        void load(int cell, const QByteArray& name) override {
+        explicit CountedLoads(FakePictures& owner) : owner_(owner) {}
+        ~CountedLoads() override { owner_.log.push_back("end"); }
+        void LoadPictureFile(int cell, const QByteArray& name) override {
             owner_.log.push_back(std::to_string(cell) + " " + name.toStdString());
             if (name == owner_.failing)
                 throw Error("Cannot open file");
@@ -84,7 +84,7 @@ TEST_F(Starts, ChosenYesLoadsEachPairFirstCellFirst) {
     midGame();
     boxes_.thenConfirm(Answer::Yes);
     chosen_.Zelfplaatjeskiezen1Click();
-    std::vector<std::string> expected{"begin between dialogs"};
+    std::vector<std::string> expected{"begin"};
     for (int p = 1; p <= PairCount; ++p) {
         const std::string name = " /p" + std::to_string(p) + ".bmp";
         expected.push_back(std::to_string(pairByNumber(p).first) + name);
@@ -201,11 +201,11 @@ class ListedStarts : public Starts {
     ListedStart listed_{board_, pictures_};
 };
 
-TEST_F(ListedStarts, LoadsInCellOrderInOneUninterruptedRunThenStarts) {
+TEST_F(ListedStarts, LoadsInCellOrderInOneRunThenStarts) {
     midGame();
     listed_.Metdoordepcgekozenplaatjesspelen1Click();
     ASSERT_EQ(pictures_.log.size(), 36u);
-    EXPECT_EQ(pictures_.log.front(), "begin uninterrupted");
+    EXPECT_EQ(pictures_.log.front(), "begin");
     for (int k = 1; k <= CellCount; ++k)
         EXPECT_EQ(pictures_.log[size_t(k)],
                   std::to_string(k) + " line" + std::to_string(listLineOfCell(k)) + ".bmp");

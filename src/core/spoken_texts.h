@@ -1,10 +1,23 @@
 #pragma once
 
+// What the screen reader says, beside the game's own texts in texts.h:
+// names, descriptions, news and what play announces, in Dutch like the rest.
+
 #include <QString>
 
 namespace duovak::spoken {
 
-// What the screen reader says, short: a blind player races the same clock.
+inline const QString Board = QStringLiteral("Speelveld");
+inline const QString TurnOver =
+    QStringLiteral("De beurt is om: druk nog een keer om de vakken om te draaien");
+inline const QString Clock = QStringLiteral("Resterende tijd");
+inline const QString GameStarted = QStringLiteral("Het spel is begonnen, de tijd loopt");
+inline QString gameEnded(const QString& secondsLeft) {
+    return QStringLiteral("Het spel is afgelopen, resterende tijd %1 seconden").arg(secondsLeft);
+}
+
+// The cells and what play announces, short: a blind player races the same
+// clock.
 inline QString place(int row, int column) {
     return QStringLiteral("rij %1, kolom %2").arg(row).arg(column);
 }

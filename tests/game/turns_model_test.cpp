@@ -1,6 +1,7 @@
 // The turn rules on the board model alone: no window, no presses routed;
 // the cover and overlay handlers are called as the routing would call them.
 #include "game/starts/start_reset.h"
+#include "support/board_arrangement.h"
 #include "support/game_cases.h"
 #include "support/model_fixture.h"
 
@@ -79,15 +80,15 @@ TEST_F(TurnRules, OddCoversShowingIsTheParityOfTheCovers) {
     for (const Case& c : cases) {
         board_.CoverAll();
         for (int k : c.hidden)
-            board_.cover(k).hide();
+            arrange(board_).cover(k).hide();
         EXPECT_EQ(board_.OddCoversShowing(), c.odd) << c.hidden.size();
     }
     for (int k = 1; k <= CellCount; ++k)
-        board_.cover(k).hide();
+        arrange(board_).cover(k).hide();
     EXPECT_FALSE(board_.OddCoversShowing()) << "0 is even";
     // Markers and flags play no part.
     board_.CoverAll();
-    board_.marker(3).show();
+    arrange(board_).marker(3).show();
     board_.Opened[3] = 1;
     EXPECT_FALSE(board_.OddCoversShowing());
 }
@@ -96,9 +97,9 @@ TEST_F(TurnRules, OddCoversShowingIsTheParityOfTheCovers) {
 // presses: with one cover hidden already (the cover of a found cell, say),
 // the first press of a turn makes the number even and the overlay comes up.
 TEST_F(TurnRules, TheTurnEndsByTheParityOfTheVisibleCovers) {
-    board_.marker(5).show();
-    board_.marker(6).show();
-    board_.cover(5).hide();
+    arrange(board_).marker(5).show();
+    arrange(board_).marker(6).show();
+    arrange(board_).cover(5).hide();
     board_.ShapeMouseDown(1);
     EXPECT_TRUE(board_.overlay().visible());
     board_.Shape69MouseDown();

@@ -1,4 +1,5 @@
 // The board model alone: its state, its routines and what it tells.
+#include "support/board_arrangement.h"
 #include "support/game_cases.h"
 #include "support/model_fixture.h"
 
@@ -42,14 +43,24 @@ TEST_F(BoardModel, EachRoutineChangesOnlyItsOwnPart) {
     EXPECT_FALSE(timer_.enabled());
 }
 
+TEST_F(BoardModel, HideFoundMarkersAfterAWonGame) {
+    for (int k = 1; k <= CellCount; ++k)
+        arrange(board_).marker(k).show();
+    board_.Opened[25] = 1;
+    board_.Opened[28] = 1;
+    arrange(board_).cover(5).hide();
+    board_.HideFoundMarkers();
+    EXPECT_EQ(state(), (BoardState{{5}, {}, false, {25, 28}}));
+}
+
 TEST_F(BoardModel, CellStateGoesByTheMarkerFirst) {
-    board_.cover(3).hide();
+    arrange(board_).cover(3).hide();
     EXPECT_EQ(board_.cellState(3), CellState::Open);
-    board_.marker(3).show();
+    arrange(board_).marker(3).show();
     EXPECT_EQ(board_.cellState(3), CellState::Found);
-    board_.cover(3).show();
+    arrange(board_).cover(3).show();
     EXPECT_EQ(board_.cellState(3), CellState::Found) << "the marker lies above the cover";
-    board_.marker(3).hide();
+    arrange(board_).marker(3).hide();
     EXPECT_EQ(board_.cellState(3), CellState::Closed);
 }
 
@@ -58,15 +69,15 @@ TEST_F(BoardModel, ObserversHearEachRealChangeOnce) {
     board_.addObserver(seen);
     board_.CoverAll(); // all shown already
     board_.HideFoundMarkers();
-    board_.overlay().hide();
+    arrange(board_).overlay().hide();
     board_.ClearOpened();
     EXPECT_TRUE(seen.events.empty());
 
-    board_.cover(5).hide();
-    board_.cover(5).hide();
-    board_.marker(5).show();
+    arrange(board_).cover(5).hide();
+    arrange(board_).cover(5).hide();
+    arrange(board_).marker(5).show();
     board_.CoverAll();
-    board_.overlay().show();
+    arrange(board_).overlay().show();
     board_.HideFoundMarkers();
     EXPECT_EQ(seen.events, (std::vector<std::string>{"cover 5 hidden", "cell 5 open",
                                                      "marker 5 shown", "cell 5 found",
@@ -81,7 +92,7 @@ TEST_F(BoardModel, ObserversHearEachRealChangeOnce) {
     EXPECT_TRUE(seen.events.empty());
 
     board_.removeObserver(seen);
-    board_.cover(6).hide();
+    arrange(board_).cover(6).hide();
     EXPECT_TRUE(seen.events.empty());
 }
 
@@ -90,7 +101,7 @@ TEST_F(BoardModel, SeveralObserversAllHear) {
     RecordingObserver second;
     board_.addObserver(first);
     board_.addObserver(second);
-    board_.cover(1).hide();
+    arrange(board_).cover(1).hide();
     EXPECT_EQ(first.events, second.events);
     EXPECT_EQ(first.events.size(), 2u);
 }

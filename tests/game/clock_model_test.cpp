@@ -1,5 +1,6 @@
 // The game clock on the board model alone: ticks are called as the timer
 // would deliver them, boxes are scripted and can run ticks while "open".
+#include "support/board_arrangement.h"
 #include "support/game_cases.h"
 #include "support/model_fixture.h"
 
@@ -14,7 +15,7 @@ class ClockRules : public ModelFixture {
     }
     void showAllMarkersBut(int hiddenCell) {
         for (int k = 1; k <= CellCount; ++k)
-            board_.marker(k).setVisible(k != hiddenCell);
+            arrange(board_).marker(k).setVisible(k != hiddenCell);
     }
 };
 
@@ -31,7 +32,7 @@ TEST_F(ClockRules, NoTickBeforeAnyGameEvenWhilePairsAreFound) {
 TEST_F(ClockRules, StartSetsTheCountAndRunsWithoutShowingIt) {
     RecordingObserver seen;
     board_.addObserver(seen);
-    board_.cover(3).hide();
+    arrange(board_).cover(3).hide();
     board_.Opened[3] = 1;
     seen.events.clear();
     board_.StartClock();
@@ -80,7 +81,7 @@ TEST_P(ClockTick, OneTick) {
     showAllMarkersBut(c.hiddenMarkerCell);
     // The win check reads the markers only: covers and flags play no part.
     for (int k = 1; k <= CellCount; k += 3) {
-        board_.cover(k).hide();
+        arrange(board_).cover(k).hide();
         board_.Opened[size_t(k)] = 1;
     }
     std::vector<bool> clockDuringBox;
