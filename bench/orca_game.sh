@@ -57,22 +57,23 @@ WARNING='(\. nog [0-9]+ seconden?)?\.?$'
 # (followed, perhaps, by a warning); SAID is that utterance without the
 # warning and Orca's closing full stop.
 press() {
-    # The time-out box comes at the clock's 0 (the clock counts the ticks it
-    # gets, which a busy program gets late): close it before a key that it
-    # would take.
-    if [[ $TIMED_OUT == no && $((SECONDS - started)) -ge 100 ]]; then
-        local seconds
-        seconds=$(board_dump | awk -F'|' '$1 == "clock" { print $3 }')
-        if [[ -n $seconds && $seconds -le 2 ]]; then
-            expect_box $((BOXES + 1)) "duovak" "$TIME_UP" 10 >/dev/null
-            close_boxes
-            TIMED_OUT=yes
-        fi
-    fi
+    local mark
     orca_mark
+    mark=$ORCA_MARK
     xdotool key --clearmodifiers "$1"
     KEYS=$((KEYS + 1))
-    orca_said "$2$WARNING" >/dev/null
+    if ! orca_heard "$2$WARNING" 10; then
+        # The time-out box came and took the key: close it, press again.
+        if [[ $TIMED_OUT == no ]] && grep -q "text=\[$TIME_UP\]" "$E2E_LOG"; then
+            TIMED_OUT=yes
+            close_boxes
+            ORCA_MARK=$mark
+            press "$@"
+            return
+        fi
+        ORCA_MARK=$mark
+        orca_said "$2$WARNING" 1 >/dev/null
+    fi
     SAID=${ORCA_SAID%.}
     SAID=${SAID%. nog * seconde*}
 }
@@ -81,6 +82,8 @@ press() {
 close_boxes() {
     while [[ $(box_count) -gt $BOXES ]]; do
         BOXES=$((BOXES + 1))
+        # One that a key for the board has closed already needs none.
+        [[ $(closed_count) -ge $BOXES ]] && continue
         close_box_with Return "$BOXES"
         KEYS=$((KEYS + 1))
         # The next key is the board's once its window is active again.
