@@ -122,6 +122,13 @@ ring_to() {
 open_cell() {
     ring_to "$1"
     press space '^(gevonden.*|[^ ]+, geen paar met .*|[^ ,.]+)'
+    # A cell's reading that came late ("dicht", "gevonden zon") is not the
+    # message of the press.
+    while [[ $SAID == dicht || $SAID == "gevonden "* ]]; do
+        orca_said '^(gevonden.*|[^ ]+, geen paar met .*|[^ ,.]+)'"$WARNING" >/dev/null
+        SAID=${ORCA_SAID%.}
+        SAID=${SAID%. nog * seconde*}
+    done
 }
 
 declare -A heard_at # picture -> cell heard and not yet found
