@@ -78,16 +78,25 @@ press() {
     SAID=${SAID%. nog * seconde*}
 }
 
-# The open boxes (praise or time-out) are closed with Enter.
+# The open boxes (praise or time-out) are closed with Enter; then waits for
+# the board's window to be active again (or for the next box, the time-out
+# coming in between).
 close_boxes() {
-    while [[ $(box_count) -gt $BOXES ]]; do
-        BOXES=$((BOXES + 1))
-        # One that a key for the board has closed already needs none.
-        [[ $(closed_count) -ge $BOXES ]] && continue
-        close_box_with Return "$BOXES"
-        KEYS=$((KEYS + 1))
-        # The next key is the board's once its window is active again.
-        wait_active "$WIN"
+    local until=$((SECONDS + ATSPI_WAIT))
+    while :; do
+        while [[ $(box_count) -gt $BOXES ]]; do
+            BOXES=$((BOXES + 1))
+            # One that a key for the board has closed already needs none.
+            [[ $(closed_count) -ge $BOXES ]] && continue
+            close_box_with Return "$BOXES"
+            KEYS=$((KEYS + 1))
+        done
+        if [[ $(xdotool getactivewindow 2>/dev/null) == "$WIN" &&
+            $(board_dump | grep '^window|' || true) == 'window|duovak|active' ]]; then
+            return 0
+        fi
+        [[ $SECONDS -lt $until ]] || fail "the board did not become active again"
+        sleep 0.1
     done
 }
 
