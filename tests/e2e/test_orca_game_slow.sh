@@ -36,15 +36,17 @@ orca_mark
 xdotool key --clearmodifiers m
 orca_said "^Spel begonnen, 120 seconden\.?$" >/dev/null
 
+# A warning of the time left that falls on a key is said in its message.
+WARNING='(\. nog (60|30|10) seconden)?\.?$'
 # Presses key $1 and waits for Orca to say $2 (an extended regular
-# expression matched against one whole utterance), and so on for each
-# further pair of arguments, in that order.
+# expression matched against one whole utterance), then $3, and so on, in
+# that order.
 key_says() {
     orca_mark
     xdotool key --clearmodifiers "$1"
     shift
     while [[ $# -gt 0 ]]; do
-        orca_said "^$1\.?$" >/dev/null
+        orca_said "^$1$WARNING" >/dev/null
         shift
     done
 }
@@ -71,7 +73,7 @@ xdotool key --clearmodifiers space
 expect_box 2 "duovak" "$PRAISE" 10 >/dev/null
 orca_said "^$PRAISE\.?$" >/dev/null
 ORCA_MARK=$mark
-orca_said "^gevonden: ZON\.?$" >/dev/null
+orca_said "^gevonden: ZON$WARNING" >/dev/null
 # Back on the board, the reader reads the ringed cell as it is now.
 orca_mark
 close_box_with Return 2
@@ -80,7 +82,7 @@ key_says space "dicht"
 
 # Without a key: the warnings, then the time-out box.
 for seconds in 60 30 10; do
-    orca_said "^nog $seconds seconden\.?$" 90 >/dev/null
+    orca_said "(^|\. )nog $seconds seconden\.?$" 90 >/dev/null
 done
 expect_box 3 "duovak" "$TIME_UP" 30 >/dev/null
 orca_said "^$TIME_UP\.?$" 10 >/dev/null
