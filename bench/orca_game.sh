@@ -49,6 +49,7 @@ started=$SECONDS
 speech_from=$ORCA_MARK
 
 KEYS=0
+LOST=0
 BOXES=1
 TIMED_OUT=no
 # A warning of the time left may follow what a key says, in one message.
@@ -71,11 +72,18 @@ press() {
             press "$@"
             return
         fi
+        # A key the busy desktop lost: once more.
         ORCA_MARK=$mark
-        orca_said "$2$WARNING" 1 >/dev/null
+        if ! orca_heard "$2$WARNING" 1; then
+            xdotool key --clearmodifiers "$1"
+            KEYS=$((KEYS + 1))
+            LOST=$((LOST + 1))
+            orca_said "$2$WARNING" >/dev/null
+        fi
     fi
     SAID=${ORCA_SAID%.}
     SAID=${SAID%. nog * seconde*}
+    echo "$(date +%T.%N) $1 -> $SAID" >>"$E2E_WORK/keys.txt"
 }
 
 # The open boxes (praise or time-out) are closed with Enter; then waits for
@@ -100,10 +108,10 @@ close_boxes() {
     done
 }
 
-# Presses key $1, which puts the ring on a cell, and waits until Orca has
+# Presses key $1, which puts the ring on cell $2, and waits until Orca has
 # read the cell: its place, then what it shows.
 move() {
-    press "$1" '^rij [0-9], kolom [0-9].*'
+    press "$1" "^rij $((($2 - 1) / 7 + 1)), kolom $((($2 - 1) % 7 + 1)) "
     orca_said '.' >/dev/null
 }
 
@@ -115,15 +123,15 @@ ring_to() {
     r=$(((RING - 1) / 7)) c=$(((RING - 1) % 7)) tr=$(((to - 1) / 7)) tc=$(((to - 1) % 7))
     local direct=$(((tr > r ? tr - r : r - tr) + (tc > c ? tc - c : c - tc)))
     if [[ $to -ne $RING && $via_home -lt $direct ]]; then
-        move Home
+        move Home 1
         RING=1 r=0 c=0
     fi
     while [[ $RING -ne $to ]]; do
         r=$(((RING - 1) / 7)) c=$(((RING - 1) % 7))
         if ((tr > r)); then key=Down n=7; elif ((tr < r)); then key=Up n=-7
         elif ((tc > c)); then key=Right n=1; else key=Left n=-1; fi
-        move "$key"
         RING=$((RING + n))
+        move "$key" "$RING"
     done
 }
 
@@ -153,7 +161,7 @@ next_unheard() {
 }
 
 # The ring is hidden: the first Space shows it on cell 1.
-move space
+move space 1
 # Pairs whose two cards have both been heard, to be opened next.
 known_pairs=()
 while [[ $found -lt 17 ]]; do
@@ -211,9 +219,9 @@ while IFS= read -r text; do
     total=$(awk -v t="$total" -v b="$bytes" 'BEGIN { print t + (b > 44 ? (b - 44) / 44100 : 0) }')
     utterances=$((utterances + 1))
 done < <(orca_speech "$speech_from")
-awk -v keys="$KEYS" -v speech="$total" -v n="$utterances" -v played="$played" -v won="$won" 'BEGIN {
+awk -v keys="$KEYS" -v lost="$LOST" -v speech="$total" -v n="$utterances" -v played="$played" -v won="$won" 'BEGIN {
     printf "one game by keys through Orca: 34 cards, %d keys, %d utterances\n", keys, n
-    printf "keys per card:              %.1f\n", keys / 34
+    printf "keys per card:              %.1f (%d pressed again, lost by the busy desktop)\n", keys / 34, lost
     printf "seconds of speech per card: %.2f (%.0f s for the game)\n", speech / 34, speech
     printf "played in %d s with speech to nowhere; won within 120 s: %s\n", played, won
 }'
