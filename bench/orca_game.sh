@@ -111,7 +111,7 @@ close_boxes() {
 # Presses key $1, which puts the ring on cell $2, and waits until Orca has
 # read the cell: its place, then what it shows.
 move() {
-    press "$1" "^rij $((($2 - 1) / 7 + 1)), kolom $((($2 - 1) % 7 + 1)) "
+    press "$1" "^rij $((($2 - 1) / 7 + 1)), kolom $((($2 - 1) % 7 + 1)) push button"
     orca_said '.' >/dev/null
 }
 
