@@ -58,7 +58,17 @@ WARNING='(\. nog [0-9]+ seconden?)?\.?$'
 # (followed, perhaps, by a warning); SAID is that utterance without the
 # warning and Orca's closing full stop.
 press() {
-    local mark
+    local mark seconds
+    # Near the clock's 0 (it counts the ticks it gets, which a busy program
+    # gets late) no key is pressed until the time-out box has come and gone.
+    if [[ $TIMED_OUT == no && $((SECONDS - started)) -ge 90 ]]; then
+        seconds=$(board_dump | awk -F'|' '$1 == "clock" { print $3 }')
+        if [[ -n $seconds && $seconds -le 3 ]]; then
+            expect_box $((BOXES + 1)) "duovak" "$TIME_UP" 20 >/dev/null
+            TIMED_OUT=yes
+            close_boxes
+        fi
+    fi
     orca_mark
     mark=$ORCA_MARK
     xdotool key --clearmodifiers "$1"
