@@ -6,6 +6,10 @@
 // large metafiles.
 //
 //   bench_listed_start [--mp 12|48] [--progressive] [--threads N] [--dir CACHE]
+//   bench_listed_start --files DIR [--runs N]
+//
+// With --files, the start lists the files of DIR (the first 17 by name,
+// repeated when fewer) and prints only that start's figures.
 #include "app/window/form1.h"
 #include "controls/platform/dispatch.h"
 #include "core/boxes.h"
@@ -265,6 +269,41 @@ double median(std::vector<double> v) {
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
+// The listed start over the files of `dir`, first on the empty board, then
+// `runs` times more: the user-interface thread's CPU, the CPU of all
+// threads and the peak growth of each.
+int startOverFiles(int argc, char** argv, const QString& dir, int runs) {
+    QDir files(dir);
+    const QStringList entries = files.entryList(QDir::Files, QDir::Name);
+    if (entries.isEmpty()) {
+        std::fprintf(stderr, "no files in %s\n", qPrintable(dir));
+        return 1;
+    }
+    std::vector<QString> names;
+    for (int i = 0; i < Photos; ++i)
+        names.push_back(files.absoluteFilePath(entries[i % entries.size()]));
+    QDir root(QDir::tempPath() + QStringLiteral("/duovak-bench-files"));
+    root.mkpath("work");
+    writeList(root, names);
+    QDir::setCurrent(root.filePath("work"));
+    QApplication app(argc, argv);
+    SilentBoxes silent;
+    Dispatch dispatch(silent);
+    TForm1 form(silent);
+    form.surface().resize(form.surface().size());
+    std::printf("listed start over %d files of %s (%lld distinct)\n", Photos, qPrintable(dir),
+                static_cast<long long>(std::min<qsizetype>(entries.size(), Photos)));
+    for (int r = 0; r <= runs; ++r) {
+        const StartFigures f = listedStart(form, dispatch, true);
+        std::printf("%s: UI busy %7.1f ms, CPU of all threads %8.1f ms, wall %7.0f ms, peak "
+                    "growth %7.1f MB\n",
+                    r == 0 ? "first start, empty board" : "start again             ", f.uiMs,
+                    f.cpuMs, f.wallMs, double(f.growthKb) / 1024);
+    }
+    std::printf("error boxes: %d\n", silent.errors);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -274,6 +313,7 @@ int main(int argc, char** argv) {
     int onlyThreads = 0;
     int runs = 5;
     QString dir;
+    QString filesDir;
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--progressive")
@@ -286,14 +326,18 @@ int main(int argc, char** argv) {
             runs = std::max(1, std::atoi(argv[++i]));
         else if (option == "--dir" && i + 1 < argc)
             dir = QString::fromLocal8Bit(argv[++i]);
+        else if (option == "--files" && i + 1 < argc)
+            filesDir = QString::fromLocal8Bit(argv[++i]);
         else {
             std::fprintf(stderr,
                          "usage: %s [--mp 12|48] [--progressive] [--threads N] [--runs N] "
-                         "[--dir CACHE]\n",
-                         argv[0]);
+                         "[--dir CACHE]\n       %s --files DIR [--runs N]\n",
+                         argv[0], argv[0]);
             return 2;
         }
     }
+    if (!filesDir.isEmpty())
+        return startOverFiles(argc, argv, filesDir, runs);
     // 4:3 frames as phones take them: 4000x3000 for 12 MP, 8000x6000 for 48.
     const int width = int(std::lround(std::sqrt(megapixels * 1e6 * 4 / 3) / 16) * 16);
     const QSize size(width, width * 3 / 4);

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     duovak::fuzz::decodeAndDrawInCell(
-        data, size, duovak::decodeIcon, [](QSize natural, QSize) { return natural; },
-        "Icon image is not valid");
+        data, size,
+        [](const QByteArray& bytes) { return duovak::decodeIcon(bytes, QSize(97, 97)); },
+        [](QSize natural, QSize) { return natural; }, "Icon image is not valid");
     return 0;
 }

@@ -41,5 +41,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::strcmp(e.what(), "Stream read error") != 0)
             std::abort();
     }
+    // Between two inputs Qt's timers run, as the program's event loop runs
+    // them between two events: its font cache lets go of the fonts and
+    // glyph metrics no text uses any more only from a timer.
+    QCoreApplication::processEvents();
     return 0;
 }

@@ -61,7 +61,7 @@ void LoadPictureFile(PictureControl& control, const QByteArray& name, StartLoads
 }
 
 void LoadPictureFile(PictureControl& control, const QByteArray& name) {
-    control.setPicture(loadPicture(name), name);
+    control.setPicture(loadPicture(name, {}, control.rect().size()), name);
 }
 
 } // namespace duovak

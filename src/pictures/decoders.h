@@ -14,7 +14,9 @@ namespace duovak {
 // "Stream read error"). None trusts a header: no size is allocated before the
 // bytes that back it are known to be there.
 std::unique_ptr<Picture> decodeMetafile(const QByteArray& bytes); // WMF and EMF, by content
-std::unique_ptr<Picture> decodeIcon(const QByteArray& bytes);
+// The icon's image that suits a control of `target` pixels best (see
+// chooseIconImage); an empty target takes the smallest.
+std::unique_ptr<Picture> decodeIcon(const QByteArray& bytes, QSize target);
 std::unique_ptr<Picture> decodeBitmap(const QByteArray& bytes);
 std::unique_ptr<Picture> decodeJpeg(const QByteArray& bytes);
 // The header only; the picture keeps the file and decodes the rest later.

@@ -4,6 +4,8 @@
 #include "pictures/loading/picture_file.h"
 #include "pictures/picture_formats.h"
 
+#include <future>
+
 namespace duovak {
 
 namespace {
@@ -20,11 +22,25 @@ const PictureFormat& formatOf(const QByteArray& name) {
 
 std::shared_ptr<Picture> decodeOpened(const PictureFormat& format,
                                       std::shared_ptr<PictureFile> file,
-                                      const PictureWorkers& workers) {
-    std::shared_ptr<Picture> picture =
-        format.decodeFile ? format.decodeFile(std::move(file)) : format.decode(file->readAll());
+                                      const PictureWorkers& workers, QSize target) {
+    std::shared_ptr<Picture> picture;
+    if (format.decodeFile)
+        picture = format.decodeFile(std::move(file));
+    else if (format.decodeSized)
+        picture = format.decodeSized(file->readAll(), target);
+    else if (workers.queue && format.walksFile)
+        // The load must answer before the next one starts, so that errors
+        // come in cell order; the thread that asked only waits meanwhile.
+        picture =
+            std::async(std::launch::async, [&] { return format.decode(file->readAll()); }).get();
+    else
+        picture = format.decode(file->readAll());
     picture->setWorkers(workers);
     return picture;
+}
+
+StartLoads::Decoders decodersOf(const PictureFormat& format) {
+    return {format.decode, format.decodeSized};
 }
 
 } // namespace
@@ -33,9 +49,10 @@ QByteArray readPictureFile(const QByteArray& name) {
     return PictureFile::open(name, PictureFile::MaxFileBytes)->readAll();
 }
 
-std::shared_ptr<Picture> loadPicture(const QByteArray& name, const PictureWorkers& workers) {
+std::shared_ptr<Picture> loadPicture(const QByteArray& name, const PictureWorkers& workers,
+                                     QSize target) {
     const PictureFormat& format = formatOf(name);
-    return decodeOpened(format, PictureFile::open(name, format.maxStreamBytes), workers);
+    return decodeOpened(format, PictureFile::open(name, format.maxStreamBytes), workers, target);
 }
 
 std::shared_ptr<Picture> StartLoads::load(const QByteArray& name) {
@@ -47,13 +64,13 @@ std::shared_ptr<Picture> StartLoads::load(const QByteArray& name) {
     const bool regular = file->regular();
     if (regular)
         if (const auto it = byFile_.find(identity);
-            it != byFile_.end() && it->second.first == format.decode)
+            it != byFile_.end() && it->second.first == decodersOf(format))
             return byName_[name] = it->second.second; // another name of a file loaded
-    std::shared_ptr<Picture> picture = decodeOpened(format, std::move(file), workers_);
+    std::shared_ptr<Picture> picture = decodeOpened(format, std::move(file), workers_, target_);
     ++fileCount_;
     byName_[name] = picture;
     if (regular)
-        byFile_.emplace(identity, std::make_pair(format.decode, picture));
+        byFile_.emplace(identity, std::make_pair(decodersOf(format), picture));
     return picture;
 }
 

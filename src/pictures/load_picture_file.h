@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictures/picture.h"
+#include "pictures/picture_formats.h"
 
 #include <QByteArray>
 #include <map>
@@ -12,8 +13,10 @@ namespace duovak {
 // The picture in the named file (bytes as the file system takes them), with
 // the decoder chosen by the name's extension; raises an Error on failure.
 // A JPEG photo reads only its header here; its picture keeps the open file
-// and decodes on the workers.
-std::shared_ptr<Picture> loadPicture(const QByteArray& name, const PictureWorkers& workers = {});
+// and decodes on the workers. `target` is the size, in pixels, of the
+// control that shows it, by which an icon chooses its image.
+std::shared_ptr<Picture> loadPicture(const QByteArray& name, const PictureWorkers& workers = {},
+                                     QSize target = {});
 
 // All bytes of a file, or an Error "Cannot open file "%s". %s" with the
 // name made absolute and the system's text for the error; "Stream read
@@ -27,7 +30,12 @@ QByteArray readPictureFile(const QByteArray& name);
 // would.
 class StartLoads {
   public:
-    explicit StartLoads(PictureWorkers workers = {}) : workers_(workers) {}
+    // The decoders of a format, by which two names of one file share a load.
+    using Decoders = std::pair<Decoder, SizedDecoder>;
+
+    // `target`: the size of the controls the pictures are shown in.
+    explicit StartLoads(PictureWorkers workers = {}, QSize target = {})
+        : workers_(workers), target_(target) {}
     StartLoads(const StartLoads&) = delete;
     StartLoads& operator=(const StartLoads&) = delete;
 
@@ -37,10 +45,10 @@ class StartLoads {
 
   private:
     PictureWorkers workers_;
+    QSize target_;
     std::map<QByteArray, std::shared_ptr<Picture>> byName_;
     // By device and inode, with the decoder that read it.
-    using Decode = std::unique_ptr<Picture> (*)(const QByteArray&);
-    std::map<std::pair<quint64, quint64>, std::pair<Decode, std::shared_ptr<Picture>>> byFile_;
+    std::map<std::pair<quint64, quint64>, std::pair<Decoders, std::shared_ptr<Picture>>> byFile_;
     int fileCount_ = 0;
 };
 

@@ -6,10 +6,13 @@ namespace duovak {
 
 const std::vector<PictureFormat>& PictureFormats() {
     static const std::vector<PictureFormat> formats = {
-        {"wmf", QStringLiteral("Metafiles"), decodeMetafile},
-        {"emf", QStringLiteral("Enhanced Metafiles"), decodeMetafile},
+        // Loading a metafile plays all its records once, to check and
+        // measure them.
+        {"wmf", QStringLiteral("Metafiles"), decodeMetafile, nullptr, qint64(32) << 20, true},
+        {"emf", QStringLiteral("Enhanced Metafiles"), decodeMetafile, nullptr, qint64(32) << 20,
+         true},
         // An icon file holds at most 65535 images, each at most 256 x 256.
-        {"ico", QStringLiteral("Icons"), decodeIcon, nullptr, qint64(16) << 20},
+        {"ico", QStringLiteral("Icons"), nullptr, nullptr, qint64(16) << 20, false, decodeIcon},
         {"bmp", QStringLiteral("Bitmaps"), decodeBitmap},
         {"jpeg", QStringLiteral("JPEG Image File"), decodeJpeg, decodeJpegFile},
         {"jpg", QStringLiteral("JPEG Image File"), decodeJpeg, decodeJpegFile},

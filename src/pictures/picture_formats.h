@@ -15,6 +15,9 @@ using Decoder = std::unique_ptr<Picture> (*)(const QByteArray& bytes);
 // Reads from an open file only what loading needs (a header), and leaves the
 // rest to the picture, which keeps the file.
 using FileDecoder = std::unique_ptr<Picture> (*)(std::shared_ptr<const ByteSource> file);
+// Decodes all bytes of a file into the picture that suits a control of
+// `target` pixels.
+using SizedDecoder = std::unique_ptr<Picture> (*)(const QByteArray& bytes, QSize target);
 
 struct PictureFormat {
     QByteArray extension; // lower case
@@ -24,6 +27,13 @@ struct PictureFormat {
     // The most that a file of this format can need, read from anything that
     // is not a regular file (a pipe, a device).
     qint64 maxStreamBytes = qint64(32) << 20;
+    // Whether `decode` walks the whole file: loads with workers then read
+    // and decode it on a thread of their own, so the user-interface thread
+    // only waits for the answer.
+    bool walksFile = false;
+    // When set, used instead of `decode`: what the file shows depends on
+    // the size it is shown at (an icon holds several images).
+    SizedDecoder decodeSized = nullptr;
 };
 
 // The formats read, in registration order.

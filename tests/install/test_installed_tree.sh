@@ -80,6 +80,17 @@ else
     fail "packaging/screenshots/board.png is missing"
 fi
 
+echo "== keyboard and screen-reader play"
+# A software centre learns from the metainfo that the mouse or the keyboard
+# alone will do; the manual page tells the keys and that Orca reads the game.
+for control in pointing keyboard; do
+    grep -qF "<control>$control</control>" "$metainfo" || fail "the metainfo declares no $control control"
+done
+manual=$(MANWIDTH=200 man -l "$usr/share/man/man6/duovak.6.gz" 2>/dev/null) || fail "man -l of the manual page failed"
+for said in KEYBOARD "Arrow keys" "Home, End" "Space, Enter" "Tell the seconds left" Alt+S "SCREEN READER" Orca; do
+    grep -qF "$said" <<<"$manual" || fail "the manual page does not tell of '$said'"
+done
+
 echo "== one version everywhere"
 # The program's, asked without a display, is the build's (project(VERSION));
 # the metainfo's release, the manual page and the Debian changelog say the same.

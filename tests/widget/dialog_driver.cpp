@@ -66,9 +66,31 @@ void clickEntry(QFileDialog& dialog, const QString& name) {
     QTest::mouseClick(view.viewport(), Qt::LeftButton, {}, view.visualRect(found).center());
 }
 
+namespace {
+
+// Keys reach a widget of the dialog only while the dialog is the active
+// window. A completer list shown and hidden while typing leaves its
+// activation queued; once it is handled, the hidden list is the active
+// window, and a focus change inside the dialog no longer takes.
+void waitUntilActive(QFileDialog& dialog) {
+    if (QTest::qWaitFor([&] { return dialog.isActiveWindow(); }, 0))
+        return;
+    dialog.activateWindow();
+    if (!QTest::qWaitFor([&] { return dialog.isActiveWindow(); }, 5000))
+        throw std::runtime_error("the dialog does not become the active window");
+}
+
+} // namespace
+
 void typeName(QFileDialog& dialog, const QString& name, Typing typing) {
     QLineEdit& edit = fileNameEdit(dialog);
+    waitUntilActive(dialog);
+    // Qt's dialog lets a typed name replace the list's selection only while
+    // the file name box has the focus; without it the entry clicked before,
+    // or the folder an erased box selects, would stay selected and win.
     edit.setFocus();
+    if (!QTest::qWaitFor([&] { return edit.hasFocus(); }, 5000))
+        throw std::runtime_error("the file name box does not take the focus");
     edit.selectAll();
     if (typing == Typing::AfterErasing && !edit.text().isEmpty())
         QTest::keyClick(&edit, Qt::Key_Backspace);
@@ -76,6 +98,8 @@ void typeName(QFileDialog& dialog, const QString& name, Typing typing) {
     // The completer may offer names; the player dismisses its list.
     if (QCompleter* completer = edit.completer(); completer && completer->popup()->isVisible())
         completer->popup()->hide();
+    if (edit.text() != name)
+        throw std::runtime_error("the file name box holds " + edit.text().toStdString());
 }
 
 void pickFileType(QFileDialog& dialog, int index) {
@@ -98,7 +122,13 @@ QPushButton& button(QFileDialog& dialog, QDialogButtonBox::StandardButton which)
 } // namespace
 
 void pressOpen(QFileDialog& dialog) {
-    QTest::mouseClick(&button(dialog, QDialogButtonBox::Open), Qt::LeftButton);
+    QPushButton& open = button(dialog, QDialogButtonBox::Open);
+    // Qt enables Open for what the box and the list hold; a click on a
+    // disabled button would leave the dialog open.
+    if (!open.isEnabled())
+        throw std::runtime_error("Open is disabled, with \"" +
+                                 fileNameEdit(dialog).text().toStdString() + "\" in the box");
+    QTest::mouseClick(&open, Qt::LeftButton);
 }
 
 void pressCancel(QFileDialog& dialog) {

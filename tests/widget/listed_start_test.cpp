@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <cstdlib>
 #include <functional>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -351,20 +353,55 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(param.param.name);
     });
 
-// As root every file can be read, so these only run for other users; the
-// messages for EACCES are checked by the error-number table as well.
+// Files are opened with an ordinary user's rights while this lives: run as
+// root (as CI is), which reads any file, the effective user becomes
+// "nobody". The real user stays root, so root's rights come back at the end.
+// (A child process set to nobody would have to fork a process whose Qt
+// threads may hold locks; the effective user changes for all threads.)
+class OrdinaryUser {
+  public:
+    OrdinaryUser() {
+        if (::geteuid() != 0)
+            return;
+        const passwd* nobody = ::getpwnam("nobody");
+        dropped_ = ::seteuid(nobody ? nobody->pw_uid : 65534) == 0;
+        failed_ = !dropped_;
+    }
+    ~OrdinaryUser() {
+        if (dropped_ && ::seteuid(0) != 0)
+            std::abort(); // the rest of the tests would run as nobody
+    }
+    OrdinaryUser(const OrdinaryUser&) = delete;
+    OrdinaryUser& operator=(const OrdinaryUser&) = delete;
+    bool failed() const { return failed_; }
+
+  private:
+    bool dropped_ = false;
+    bool failed_ = false;
+};
+
 TEST_F(ListedStartTest, UnreadableListAndPicture) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "running as root, which can read files without read permission";
     writeList(ListedStartTest::standardList());
+    // The folders are open to every user, so only the files' own
+    // permissions can keep an ordinary user out.
+    for (const QString& folder : {folder_.root(), folder_.work()})
+        ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
     ASSERT_EQ(::chmod(listPath().constData(), 0), 0);
-    startListed();
+    {
+        OrdinaryUser user;
+        ASSERT_FALSE(user.failed()) << "cannot take an ordinary user's rights";
+        startListed();
+    }
     ASSERT_EQ(::chmod(listPath().constData(), 0644), 0);
     EXPECT_EQ(boxes_.texts(ShownBox::Kind::Error),
               std::vector<QString>{QStringLiteral("File access denied.")});
     boxes_.clear();
     ASSERT_EQ(::chmod("p1.bmp", 0), 0);
-    startListed();
+    {
+        OrdinaryUser user;
+        ASSERT_FALSE(user.failed()) << "cannot take an ordinary user's rights";
+        startListed();
+    }
     EXPECT_EQ(boxes_.texts(ShownBox::Kind::Error),
               std::vector<QString>{cannotOpen(folder_.work() + "/p1.bmp", "Permission denied")});
     EXPECT_EQ(form().Image(1).picture(), nullptr);

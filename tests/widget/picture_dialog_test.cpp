@@ -6,11 +6,13 @@
 #include "dialog_driver.h"
 #include "picture_files.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
@@ -219,6 +221,34 @@ TEST_F(PictureDialogTest, WritesNoSettingsFile) {
     }
     const QString file = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
     EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+}
+
+// The dialog and its preview pane open inside the screen's available area,
+// frame included, at any size and density of the screen, with room for the
+// file list and the pane. Run on the default screen and, by their own test
+// entries, on 1280 x 1024 at one and at twice the density.
+TEST_F(PictureDialogTest, FitsTheScreenWithItsPreview) {
+    PictureDialog dialog;
+    DialogScript script;
+    script.then([&](QFileDialog& d) {
+        const QRect area = d.screen()->availableGeometry();
+        // The frame is put right once it is known, just after the dialog shows.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return area.contains(d.frameGeometry()); }, 5000))
+            << "frame " << d.frameGeometry().x() << "," << d.frameGeometry().y() << " "
+            << d.frameGeometry().width() << "x" << d.frameGeometry().height() << " on "
+            << area.width() << "x" << area.height();
+        auto* pane = d.findChild<QWidget*>(QStringLiteral("PreviewPane"));
+        ASSERT_NE(pane, nullptr);
+        EXPECT_TRUE(pane->isVisible());
+        const QRect shown(pane->mapTo(&d, QPoint(0, 0)), pane->size());
+        EXPECT_TRUE(d.rect().contains(shown));
+        EXPECT_GE(pane->width(), 160);
+        EXPECT_GE(pane->height(), 160);
+        EXPECT_GE(fileView(d).width(), 200);
+        pressCancel(d);
+    });
+    EXPECT_FALSE(dialog.execute());
+    EXPECT_EQ(script.opened(), 1);
 }
 
 // The registry makes each dialog when first asked for, and keeps it.

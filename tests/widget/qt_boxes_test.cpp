@@ -121,18 +121,36 @@ TEST_F(RealBoxes, ConfirmationButtonsCentredBelowTheText) {
     boxes_.confirm(texts::ExitQuestion);
 }
 
+// The text wraps at word boundaries to at most half the screen, and uses
+// that room: a text that fits in half the screen stands on one line, a longer
+// one wraps at half the screen (not at a narrower limit of Qt's own). Run on
+// the default screen and, by its own test entry, on a 1280-wide one.
 TEST_F(RealBoxes, PlainAndConfirmationBoxesWrapAtHalfTheScreenAndAreCentred) {
     const QRect screen = screenArea();
+    const int half = screen.width() / 2;
     for (bool confirmation : {false, true}) {
-        for (const QString& text : {texts::Explanation, QStringLiteral("Kort")}) {
-            SCOPED_TRACE(::testing::Message() << confirmation << " " << text.size());
+        for (const QString& text :
+             {texts::Explanation, texts::Greeting, texts::ExitQuestion, QStringLiteral("Kort")}) {
+            SCOPED_TRACE(::testing::Message() << (confirmation ? "confirmation " : "plain ")
+                                              << text.left(20).toStdString());
             onOpen([&](QMessageBox& box) {
                 auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
                 ASSERT_NE(label, nullptr);
-                EXPECT_LE(label->width(), screen.width() / 2);
-                if (text.size() > 100) {
+                const QFontMetrics metrics = label->fontMetrics();
+                // The text's width on one line, with the label's indent.
+                const int oneLine = metrics.horizontalAdvance(text) + label->indent() +
+                                    label->contentsMargins().left();
+                const int lines = label->height() / metrics.lineSpacing();
+                EXPECT_LE(label->width(), half);
+                // All of it is shown.
+                EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+                if (oneLine <= half) {
+                    EXPECT_EQ(lines, 1)
+                        << "one line " << oneLine << ", half " << half << ", box " << box.width();
+                } else {
                     EXPECT_TRUE(label->wordWrap());
-                    EXPECT_GT(label->height(), 3 * label->fontMetrics().height());
+                    EXPECT_GE(label->width(), half - 2);
+                    EXPECT_GE(lines, 2);
                 }
                 const QRect frame = box.frameGeometry();
                 EXPECT_NEAR(frame.center().x(), screen.center().x(), 2);

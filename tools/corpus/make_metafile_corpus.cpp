@@ -64,6 +64,14 @@ void generate(const QString& root) {
         duovak::drawing::writeFile(dir + "/emf_text_bitmap.emf", w.finish());
     }
     {
+        // A run far longer than the picture is wide: only its first glyphs
+        // show, and only they may cost.
+        EmfWriter w(QRect(0, 0, 100, 100), QRect(0, 0, 3125, 3125));
+        w.selectObject(w.createFont(-12, "Sans Serif"));
+        w.textOut({0, 50}, QString(1000, QChar(u'W')));
+        duovak::drawing::writeFile(dir + "/emf_long_text.emf", w.finish());
+    }
+    {
         EmfWriter w(QRect(0, 0, 100, 100), QRect(0, 0, 3125, 3125));
         w.setMapMode(MM_LOMETRIC);
         w.selectObject(w.createBrush(BS_SOLID, qRgb(0, 0, 255)));

@@ -199,4 +199,20 @@ QByteArray withEmptyScans(const QByteArray& progressive, int count) {
     return file + progressive.mid(end);
 }
 
+QByteArray withClaimedSize(const QByteArray& file, int width, int height) {
+    for (qsizetype i = 0; i + 9 < file.size(); ++i) {
+        const auto marker = uchar(file[i + 1]);
+        if (uchar(file[i]) != 0xFF || marker < 0xC0 || marker > 0xCF || marker == 0xC4 ||
+            marker == 0xC8 || marker == 0xCC)
+            continue;
+        QByteArray patched = file;
+        patched[i + 5] = char(height >> 8);
+        patched[i + 6] = char(height & 0xFF);
+        patched[i + 7] = char(width >> 8);
+        patched[i + 8] = char(width & 0xFF);
+        return patched;
+    }
+    return {};
+}
+
 } // namespace duovak::writers

@@ -44,5 +44,8 @@ namespace duovak::writers {
 // scan costs a decoder a pass over every block of the picture.
 QByteArray withRepeatedLastScan(const QByteArray& progressive, int times);
 QByteArray withEmptyScans(const QByteArray& progressive, int count);
+// `file` with its frame header claiming `width` × `height` pixels: what its
+// scans hold covers only the top of such a frame.
+QByteArray withClaimedSize(const QByteArray& file, int width, int height);
 
 } // namespace duovak::writers

@@ -1,6 +1,7 @@
 #include "app/dialogs/picture_dialog.h"
 
 #include "app/dialogs/picture_preview.h"
+#include "app/window/outer_frame.h"
 #include "core/error.h"
 #include "core/spoken_texts.h"
 #include "core/texts.h"
@@ -13,8 +14,11 @@
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QSettings>
 #include <QToolButton>
+#include <QWindow>
 #include <vector>
 
 namespace duovak {
@@ -107,6 +111,23 @@ void keepNoSettings() {
     (void)done;
 }
 
+// Opens the dialog centred over its owner (or the screen) at `size`, within
+// the screen's available area, its frame included. The frame the window
+// manager gave the owner is the first guess of the dialog's; the real one
+// puts it right once the dialog is framed.
+void placeOnScreen(QDialog& dialog, const QWidget* owner, const QSize& size) {
+    const QWidget* over = owner ? owner->window() : nullptr;
+    const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
+    const QMargins frame =
+        over && over->windowHandle() ? over->windowHandle()->frameMargins() : QMargins();
+    QRect outer(QPoint(), size.grownBy(frame));
+    if (over && over->isVisible())
+        outer.moveCenter(over->frameGeometry().center());
+    else if (screen)
+        outer.moveCenter(screen->availableGeometry().center());
+    placeOuterFrameOnce(dialog, outer);
+}
+
 } // namespace
 
 PictureDialog::PictureDialog(QWidget* owner, int number, int count)
@@ -155,8 +176,9 @@ std::optional<QString> PictureDialog::execute() {
     auto* preview = new PicturePreview(&dialog);
     if (auto* grid = qobject_cast<QGridLayout*>(dialog.layout())) {
         grid->addWidget(preview, 0, grid->columnCount(), grid->rowCount(), 1);
-        // Room for the pane without squeezing the file list.
-        dialog.resize(dialog.sizeHint() + QSize(preview->minimumWidth(), 0));
+        // Room for the pane without squeezing the file list, as far as the
+        // screen has room: at a high density it may have less.
+        placeOnScreen(dialog, owner_, dialog.sizeHint() + QSize(preview->minimumWidth(), 0));
     } else {
         preview->hide();
     }

@@ -1,5 +1,6 @@
 #include "app/dialogs/picture_preview.h"
 
+#include "app/window/form1.h"
 #include "controls/picture_control.h"
 #include "core/spoken_texts.h"
 #include "core/texts.h"
@@ -129,7 +130,9 @@ void PicturePreview::showFile(const QString& path) {
     }
     try {
         // Drawing errors are no errors of the game: no reports.
-        control_.setPicture(loadPicture(QFile::encodeName(path), PictureWorkers{&queue_, nullptr}));
+        // An icon shows the image a board cell would show.
+        control_.setPicture(loadPicture(QFile::encodeName(path), PictureWorkers{&queue_, nullptr},
+                                        cellRect(1).size()));
     } catch (const std::exception&) {
         // The preview only looks; a failure here is no error of the game.
         showNothing();

@@ -36,7 +36,9 @@ const QColor WindowFrame(0, 0, 0);
 // workers.
 class ControlLoads final : public CellPictures::Loads {
   public:
-    ControlLoads(TForm1& form, const PictureWorkers& workers) : form_(form), shared_(workers) {}
+    // An icon shows the image that suits a cell.
+    ControlLoads(TForm1& form, const PictureWorkers& workers)
+        : form_(form), shared_(workers, cellRect(1).size()) {}
     void LoadPictureFile(int cell, const QByteArray& name) override {
         duovak::LoadPictureFile(form_.picture(cell), name, shared_);
     }

@@ -7,8 +7,10 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QScreen>
+#include <algorithm>
 #include <cstdio>
 
 namespace duovak {
@@ -22,12 +24,31 @@ QRect screenArea() {
     return screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
 }
 
-// Wraps at word boundaries to at most half the screen width.
+// Wraps at word boundaries to at most half the screen's width. QMessageBox
+// sizes itself as it is shown: a text wider than min(half the screen, 500)
+// is wrapped at that width, widened only to the layout's minimum, and the
+// box never grows past a limit of its own (the screen's width up to 1024,
+// else min(width - 480, 1000)). So the text is given a minimum width: its
+// width on one line, up to half the screen and what that limit leaves
+// beside the icon and the margins.
 void limitTextWidth(QMessageBox& box) {
-    if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-        label->setWordWrap(true);
-        label->setMaximumWidth(screenArea().width() / 2);
-    }
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        return;
+    box.ensurePolished();
+    const QRect area = screenArea();
+    label->setWordWrap(false);
+    const int oneLine = label->sizeHint().width();
+    label->setWordWrap(true);
+    // What the box puts beside the text: a probe width in, the margins and
+    // the icon's column are what the layout adds to it.
+    const int probe = area.width();
+    label->setMinimumWidth(probe);
+    box.layout()->activate();
+    const int beside = box.layout()->totalMinimumSize().width() - probe;
+    const int boxLimit = area.width() <= 1024 ? area.width() : std::min(area.width() - 480, 1000);
+    label->setMinimumWidth(std::max(0, std::min({oneLine, area.width() / 2, boxLimit - beside})));
+    label->setMaximumWidth(area.width() / 2);
 }
 
 // Keeps a box centred on the screen: QMessageBox settles its size only when

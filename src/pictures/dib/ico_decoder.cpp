@@ -136,7 +136,7 @@ QImage decodeBitmapImage(const Entry& entry) {
     return image;
 }
 
-QImage decode(const QByteArray& bytes) {
+QImage decode(const QByteArray& bytes, QSize target) {
     const auto* data = reinterpret_cast<const uchar*>(bytes.constData());
     ByteReader reader(data, bytes.size());
     const quint16 reserved = reader.u16();
@@ -169,7 +169,7 @@ QImage decode(const QByteArray& bytes) {
             entry.candidate = describe(entry);
             candidates.push_back(entry.candidate);
         }
-        const Entry& chosen = entries[chooseIconImage(candidates, QSize(97, 97))];
+        const Entry& chosen = entries[chooseIconImage(candidates, target)];
         return chosen.png ? decodePng(chosen) : decodeBitmapImage(chosen);
     } catch (const BytesEnded&) {
         throw DibInvalid{};
@@ -178,8 +178,8 @@ QImage decode(const QByteArray& bytes) {
 
 } // namespace
 
-std::unique_ptr<Picture> decodeIcon(const QByteArray& bytes) {
-    QImage image = decodeDibFile([&] { return decode(bytes); }, "Icon image is not valid");
+std::unique_ptr<Picture> decodeIcon(const QByteArray& bytes, QSize target) {
+    QImage image = decodeDibFile([&] { return decode(bytes, target); }, "Icon image is not valid");
     return std::make_unique<RasterPicture>(Picture::Kind::Icon, std::move(image));
 }
 

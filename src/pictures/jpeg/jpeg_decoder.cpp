@@ -2,6 +2,7 @@
 
 #include "core/error.h"
 #include "pictures/decoders.h"
+#include "pictures/jpeg/coefficient_store.h"
 #include "pictures/jpeg/exif_orientation.h"
 #include "pictures/jpeg/jpeg_errors.h"
 #include "pictures/jpeg/jpeg_picture.h"
@@ -11,6 +12,8 @@
 #include <algorithm>
 #include <climits>
 #include <jerror.h>
+#include <jpegint.h>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -35,11 +38,58 @@ struct ScanWatch {
     int lastScan = 0;
     qint64 scanBlocks = 0;
     bool stopped = false;
+    int (*consume)(j_decompress_ptr) = nullptr; // libjpeg's own, for scans
+    qint64 tailBlocks = 0;                      // decoded from the zeros after arithmetic data
 };
+
+// Whether the entropy decoder has met a marker that no restart gets past:
+// what is left of its scan has no data.
+bool pastData(const jpeg_decompress_struct& info) {
+    const int marker = info.unread_marker;
+    return marker >= 0xC0 && (marker < JPEG_RST0 || marker > JPEG_RST0 + 7);
+}
+
+// Whether the Huffman decoder has run out of data for the rest of its scan:
+// every block it has yet to decode in the scan stays as it is, and no scan
+// follows but the one the marker may start.
+bool outOfData(const jpeg_decompress_struct& info) {
+    return !info.arith_code && pastData(info) && info.entropy->insufficient_data;
+}
+
+// The rest of such a scan is skipped at once, so a frame far larger than its
+// data costs what the data holds. An arithmetic decoder goes on past its data
+// on zeros, by the standard's convention, and a flat picture may well end its
+// scans so; but a tail beyond what the file's bytes justify is garbage, and
+// is skipped too.
+int consumeScan(j_decompress_ptr info) {
+    auto* watch = reinterpret_cast<ScanWatch*>(info->progress);
+    bool skip = outOfData(*info);
+    if (info->arith_code && pastData(*info)) {
+        for (int c = 0; c < info->comps_in_scan; ++c)
+            watch->tailBlocks += qint64(info->cur_comp_info[c]->width_in_blocks) *
+                                 info->cur_comp_info[c]->v_samp_factor;
+        skip = watch->tailBlocks >
+               std::max(JpegTailBlocksFloor, JpegTailBlocksPerByte * watch->fileBytes);
+    }
+    if (skip) {
+        info->input_iMCU_row = info->total_iMCU_rows;
+        (*info->inputctl->finish_input_pass)(info);
+        return JPEG_SCAN_COMPLETED;
+    }
+    return watch->consume(info);
+}
 
 void watchScans(j_common_ptr common) {
     auto* info = reinterpret_cast<j_decompress_ptr>(common);
     auto* watch = reinterpret_cast<ScanWatch*>(info->progress);
+    // The first call comes before the first scan's data is read.
+    if (!watch->consume && info->coef && info->inputctl->has_multiple_scans &&
+        info->global_state == DSTATE_PRELOAD) {
+        watch->consume = info->coef->consume_data;
+        info->coef->consume_data = consumeScan;
+        if (info->inputctl->consume_input == watch->consume)
+            info->inputctl->consume_input = consumeScan;
+    }
     if (watch->cancelled && watch->cancelled->load(std::memory_order_relaxed)) {
         watch->stopped = true;
         std::longjmp(watch->errors->jump, 1);
@@ -63,6 +113,7 @@ struct Decompressor {
     JpegErrorManager errors;
     JpegSource source;
     ScanWatch watch;
+    std::unique_ptr<CoefficientStore> store;
 
     explicit Decompressor(const ByteSource& bytes) {
         installJpegErrors(info, errors);
@@ -74,7 +125,10 @@ struct Decompressor {
         watch.fileBytes = bytes.size();
         info.progress = &watch.base;
     }
-    ~Decompressor() { jpeg_destroy_decompress(&info); }
+    ~Decompressor() {
+        jpeg_destroy_decompress(&info);
+        store.reset();
+    }
     Decompressor(const Decompressor&) = delete;
     Decompressor& operator=(const Decompressor&) = delete;
 
@@ -92,21 +146,11 @@ struct Decompressor {
         return 1;
     }
 
-    // The whole-image coefficient buffer that a file of several scans needs:
-    // every component's blocks, padded to whole MCUs.
-    std::size_t coefficientBytes() {
-        if (!jpeg_has_multiple_scans(&info))
-            return 0;
-        std::size_t bytes = 0;
-        for (int c = 0; c < info.num_components; ++c) {
-            const jpeg_component_info& component = info.comp_info[c];
-            const auto round = [](std::size_t n, int m) {
-                return m > 0 ? (n + std::size_t(m) - 1) / std::size_t(m) * std::size_t(m) : n;
-            };
-            bytes += round(component.width_in_blocks, component.h_samp_factor) *
-                     round(component.height_in_blocks, component.v_samp_factor) * sizeof(JBLOCK);
-        }
-        return bytes;
+    std::vector<std::pair<int, int>> sampling() const {
+        std::vector<std::pair<int, int>> factors;
+        for (int c = 0; c < info.num_components; ++c)
+            factors.emplace_back(info.comp_info[c].h_samp_factor, info.comp_info[c].v_samp_factor);
+        return factors;
     }
 
     // The error of a header that is valid to libjpeg but that we do not
@@ -162,6 +206,13 @@ QSize JpegHeader::oriented() const {
     return orientedSize(orientation, stored);
 }
 
+std::size_t JpegHeader::decodeMemory(QSize size) const {
+    if (!multipleScans || size.isEmpty())
+        return 0;
+    return CoefficientStore::bound(stored, sampling,
+                                   swapsAxes(orientation) ? size.transposed() : size);
+}
+
 JpegHeader readJpegHeader(const ByteSource& bytes) {
     Decompressor d(bytes);
     const bool read = d.readHeader();
@@ -177,7 +228,8 @@ JpegHeader readJpegHeader(const ByteSource& bytes) {
     header.components = d.info.num_components;
     header.colorSpace = d.info.jpeg_color_space;
     header.orientation = d.orientation();
-    header.coefficientBytes = d.coefficientBytes();
+    header.multipleScans = jpeg_has_multiple_scans(&d.info);
+    header.sampling = d.sampling();
     return header;
 }
 
@@ -247,8 +299,25 @@ DecodedImage decodeJpegSampled(const ByteSource& bytes, QSize size,
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
         return {QImage(), "Out of memory"};
+    if (jpeg_has_multiple_scans(&info)) {
+        std::vector<int> storedRows;
+        storedRows.reserve(rows.size());
+        for (const auto& entry : rows)
+            storedRows.push_back(entry.first);
+        d.store = std::make_unique<CoefficientStore>(info, storedRows, columns);
+    }
     if (!jpegGuard(d.errors, [&info] { jpeg_start_decompress(&info); }))
         return failed();
+    // Rows from here on all decode alike: the first is read, the rest copy
+    // it. In a file of one scan they begin two iMCU rows past the one where
+    // its data ran out (every later block is zero; upsampling reads a row
+    // beyond).
+    int uniform = d.store ? d.store->uniformFrom() : INT_MAX;
+    const auto noteEnd = [&info, &d, &uniform] {
+        if (!d.store && uniform == INT_MAX && outOfData(info))
+            uniform = int(std::min<qint64>(INT_MAX - 1, (qint64(info.input_iMCU_row) + 2) *
+                                                            info.max_v_samp_factor * DCTSIZE));
+    };
 
     std::vector<JOCTET> row(size_t(info.output_width) * size_t(info.output_components));
     JSAMPROW rowPointer = row.data();
@@ -263,7 +332,7 @@ DecodedImage decodeJpegSampled(const ByteSource& bytes, QSize size,
         const int storedRow = entry.first;
         if (cancelled && cancelled->load(std::memory_order_relaxed))
             return {};
-        if (storedRow != current) {
+        if (storedRow != current && !(storedRow >= uniform && current >= uniform)) {
             const auto target = JDIMENSION(storedRow);
             if (skip && target > info.output_scanline && !jpegGuard(d.errors, [&info, target] {
                     jpeg_skip_scanlines(&info, target - info.output_scanline);
@@ -286,6 +355,7 @@ DecodedImage decodeJpegSampled(const ByteSource& bytes, QSize size,
                            [&info, &rowPointer] { jpeg_read_scanlines(&info, &rowPointer, 1); }))
                 return failed();
             current = storedRow;
+            noteEnd();
         }
         QRgb* target = out + entry.second * lineStep;
         if (cmyk) {

@@ -8,19 +8,24 @@
 #include <atomic>
 #include <cstddef>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace duovak {
 
 // What loading a JPEG file reads: its header only.
 struct JpegHeader {
-    QSize stored;        // as in the frame header
-    int components = 0;  // 1, 3 or 4
-    int colorSpace = 0;  // libjpeg's J_COLOR_SPACE of the file
-    int orientation = 1; // EXIF, 1 to 8
-    // A file of several scans (progressive) is decoded through a buffer of
-    // all its coefficients: this many bytes, held for the whole decode.
-    std::size_t coefficientBytes = 0;
+    QSize stored;                              // as in the frame header
+    int components = 0;                        // 1, 3 or 4
+    int colorSpace = 0;                        // libjpeg's J_COLOR_SPACE of the file
+    int orientation = 1;                       // EXIF, 1 to 8
+    bool multipleScans = false;                // progressive, or one scan a component
+    std::vector<std::pair<int, int>> sampling; // (h, v) of each component
     QSize oriented() const;
+    // What a decode to `size` (oriented) holds at once beyond a few rows: a
+    // file of several scans keeps its coefficients until its last scan, in
+    // full only under the drawn pixels.
+    std::size_t decodeMemory(QSize size) const;
 };
 
 // Raises Error("JPEG error #%d") for a header libjpeg refuses, and for one
@@ -47,6 +52,10 @@ constexpr size_t DefaultJpegMemoryLimit = size_t(512) << 20;
 constexpr int MaxJpegScans = 100;
 constexpr qint64 JpegScanBlocksFloor = qint64(1) << 22;
 constexpr qint64 JpegScanBlocksPerByte = 256;
+// Arithmetic-coded scans go on past their data on zero bits: blocks decoded
+// so beyond this many are left as the scans before left them.
+constexpr qint64 JpegTailBlocksFloor = qint64(1) << 16;
+constexpr qint64 JpegTailBlocksPerByte = 8;
 
 // Decodes straight to `size` (in the oriented picture's axes): exactly the
 // pixels that a full decode, turned upright by the EXIF orientation and then

@@ -13,7 +13,7 @@ JpegPicture::JpegPicture(std::shared_ptr<const ByteSource> bytes, const JpegHead
               DecodedImage decoded = decodeJpegSampled(*bytes, size, &cancelled);
               return RenderedImage{std::move(decoded.image), std::move(decoded.error)};
           },
-          header.coefficientBytes) {}
+          [header](QSize size) { return header.decodeMemory(size); }) {}
 
 void JpegPicture::setWorkers(const PictureWorkers& workers) {
     reports_ = workers.reports;

@@ -245,8 +245,8 @@ void DecodeQueue::work() {
             QMetaObject::invokeMethod(
                 &receiver_, [job] { job->finish(); }, Qt::QueuedConnection);
 #if defined(__GLIBC__)
-        // A whole coefficient buffer is freed into this thread's arena, which
-        // would keep it: give it back, or each worker holds one for ever.
+        // A decode's coefficients are freed into this thread's arena, which
+        // would keep them: give them back, or each worker holds them for ever.
         if (job->memory() > 0)
             malloc_trim(0);
 #endif

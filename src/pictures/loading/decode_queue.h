@@ -21,8 +21,9 @@ class DecodeJob {
     // Runs on a worker; should look at `cancelled` between scans and rows.
     using Work = std::function<void(const std::atomic<bool>& cancelled)>;
 
-    // `memory` is what the work holds at once beyond a few rows (a whole
-    // coefficient buffer): the queue admits such jobs under its budget.
+    // `memory` is what the work holds at once beyond a few rows (the
+    // coefficients a file of several scans keeps): the queue admits such
+    // jobs under its budget.
     // `finished` runs on the queue's thread (the user interface's) once the
     // work has run, unless the job was cancelled.
     DecodeJob(Work work, std::size_t memory = 0, std::function<void()> finished = {});
@@ -61,7 +62,7 @@ class DecodeJob {
 // The worker threads that decode pictures ahead of their first draw, one
 // object per owner (the board window, a dialog's preview, a test). Workers
 // start with the first job; jobs run in the order posted unless one is moved
-// to the front. Jobs that hold a whole coefficient buffer are admitted while
+// to the front. Jobs that hold coefficients until their last scan are admitted while
 // their memory fits the budget shared by all workers (a job larger than the
 // whole budget runs alone). Destroying the queue cancels every job and joins
 // the workers.

@@ -190,6 +190,9 @@ QByteArray PictureFile::readAll() const {
     if (used > MaxFileBytes)
         throw Error("Stream read error");
     bytes.truncate(qsizetype(used));
+    // A small file read into the first block would hold all of it.
+    if (bytes.capacity() > 2 * bytes.size())
+        bytes.squeeze();
     return bytes;
 }
 

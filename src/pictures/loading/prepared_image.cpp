@@ -7,7 +7,10 @@
 namespace duovak {
 
 PreparedImage::PreparedImage(Render render, std::size_t memory)
-    : render_(std::move(render)), memory_(memory) {}
+    : PreparedImage(std::move(render), [memory](QSize) { return memory; }) {}
+
+PreparedImage::PreparedImage(Render render, Memory memory)
+    : render_(std::move(render)), memory_(std::move(memory)) {}
 
 PreparedImage::~PreparedImage() {
     for (auto& entry : entries_)
@@ -41,7 +44,7 @@ PreparedImage::Entry& PreparedImage::start(QSize size) {
         [render = render_, result, size](const std::atomic<bool>& cancelled) {
             *result = render(size, cancelled);
         },
-        memory_,
+        memory_(size),
         [watchers = watchers_] {
             if (const auto w = watchers.lock())
                 w->notify();

@@ -29,10 +29,12 @@ struct RenderedImage {
 class PreparedImage {
   public:
     using Render = std::function<RenderedImage(QSize size, const std::atomic<bool>& cancelled)>;
-
-    // `memory` is what one render holds at once beyond its rows (see
+    // What one render of a size holds at once beyond its rows (see
     // DecodeJob).
+    using Memory = std::function<std::size_t(QSize size)>;
+
     PreparedImage(Render render, std::size_t memory = 0);
+    PreparedImage(Render render, Memory memory);
     ~PreparedImage();
     PreparedImage(const PreparedImage&) = delete;
     PreparedImage& operator=(const PreparedImage&) = delete;
@@ -66,7 +68,7 @@ class PreparedImage {
     Entry& start(QSize size);
 
     Render render_;
-    std::size_t memory_;
+    Memory memory_;
     DecodeQueue* queue_ = nullptr;
     std::weak_ptr<PictureWatchers> watchers_;
     std::vector<Entry> entries_; // the last asked for at the back

@@ -1,6 +1,6 @@
 // The EMF records that clip art uses. Offsets are from the record's start
 // (type at 0, size at 4). Records the player does not draw are skipped.
-#include "pictures/dib/metafile_dib.h"
+#include "pictures/metafile/metafile_dib.h"
 #include "pictures/metafile/metafile_limits.h"
 #include "pictures/metafile/metafile_player.h"
 
@@ -254,7 +254,13 @@ void Player::emfText(const ByteReader& r, bool wide) {
     if (!spend(count))
         return;
     QString s;
-    if (wide) {
+    const uchar* chars = r.data() + stringAt;
+    if (wide && Q_BYTE_ORDER == Q_LITTLE_ENDIAN &&
+        reinterpret_cast<std::uintptr_t>(chars) % alignof(QChar) == 0) {
+        // The record's own characters, not a copy: a long run costs no
+        // memory of its own.
+        s = QString::fromRawData(reinterpret_cast<const QChar*>(chars), qsizetype(count));
+    } else if (wide) {
         s.reserve(qsizetype(count));
         for (std::uint64_t i = 0; i < count; ++i)
             s += QChar(char16_t(r.u16(stringAt + i * 2)));

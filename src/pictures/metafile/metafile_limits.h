@@ -8,6 +8,11 @@ namespace duovak::metafile {
 // of them; a file beyond them is cut short (work) or refused (structure).
 inline constexpr std::uint64_t MaxRecords = std::uint64_t(1) << 22;
 inline constexpr std::uint64_t MaxWork = std::uint64_t(1) << 20; // points, glyphs, records
+// Within it, what a file's bytes admit: a few records of any file, and so
+// much per byte as real clip art spends at most (text, whose glyphs have
+// many points for each character, spends the most).
+inline constexpr std::uint64_t BaseWork = std::uint64_t(1) << 16;
+inline constexpr std::uint64_t WorkPerByte = 256;
 inline constexpr std::uint64_t WorkPerOutput = 16; // each fill, stroke, text or bitmap
 inline constexpr std::uint64_t MaxBitmapPixels = std::uint64_t(1) << 24; // one bitmap
 inline constexpr std::uint64_t MaxTotalPixels = std::uint64_t(1) << 26;  // all bitmaps of a draw

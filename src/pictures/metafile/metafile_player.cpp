@@ -19,6 +19,107 @@ bool sane(const QRectF& r) {
            std::abs(r.bottom()) < MaxCoordinate;
 }
 
+// A closed polygon cut to a box, edge by edge of the box (Sutherland and
+// Hodgman).
+QPolygonF cutToBox(const QPolygonF& polygon, const QRectF& box) {
+    QPolygonF in = polygon;
+    for (int side = 0; side < 4 && !in.isEmpty(); ++side) {
+        auto inside = [&](QPointF p) {
+            switch (side) {
+            case 0:
+                return p.x() >= box.left();
+            case 1:
+                return p.x() <= box.right();
+            case 2:
+                return p.y() >= box.top();
+            default:
+                return p.y() <= box.bottom();
+            }
+        };
+        auto crossing = [&](QPointF a, QPointF b) {
+            const double t =
+                side < 2 ? ((side == 0 ? box.left() : box.right()) - a.x()) / (b.x() - a.x())
+                         : ((side == 2 ? box.top() : box.bottom()) - a.y()) / (b.y() - a.y());
+            return a + (b - a) * t;
+        };
+        QPolygonF out;
+        for (qsizetype i = 0; i < in.size(); ++i) {
+            const QPointF a = in[i], b = in[(i + 1) % in.size()];
+            if (inside(a)) {
+                out << a;
+                if (!inside(b))
+                    out << crossing(a, b);
+            } else if (inside(b)) {
+                out << crossing(a, b);
+            }
+        }
+        in.swap(out);
+    }
+    return in;
+}
+
+// The path with each curve that lies wholly beyond one side of the box made
+// a straight line: the curve and the line enclose only what lies beyond that
+// side, so nothing in the box changes, and the curve is never flattened.
+QPainterPath straightenedBeyond(const QPainterPath& path, const QRectF& box) {
+    auto beyond = [&](const QPointF* p) {
+        auto all = [&](auto test) { return test(p[0]) && test(p[1]) && test(p[2]) && test(p[3]); };
+        return all([&](QPointF q) { return q.x() < box.left(); }) ||
+               all([&](QPointF q) { return q.x() > box.right(); }) ||
+               all([&](QPointF q) { return q.y() < box.top(); }) ||
+               all([&](QPointF q) { return q.y() > box.bottom(); });
+    };
+    QPainterPath out;
+    out.setFillRule(path.fillRule());
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            out.moveTo(e);
+        } else if (e.isLineTo()) {
+            out.lineTo(e);
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            const QPointF p[4] = {out.currentPosition(), path.elementAt(i), path.elementAt(i + 1),
+                                  path.elementAt(i + 2)};
+            if (beyond(p))
+                out.lineTo(p[3]);
+            else
+                out.cubicTo(p[1], p[2], p[3]);
+            i += 2;
+        }
+    }
+    return out;
+}
+
+// The lines of a path cut to a box, as open polylines: the pieces inside it
+// (Liang and Barsky).
+QPainterPath cutLines(const QPainterPath& path, const QRectF& box) {
+    QPainterPath out;
+    for (const QPolygonF& line : straightenedBeyond(path, box).toSubpathPolygons()) {
+        for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+            const QPointF a = line[i], d = line[i + 1] - line[i];
+            double t0 = 0, t1 = 1;
+            auto limit = [&](double p, double q) {
+                if (p == 0)
+                    return q >= 0;
+                const double t = q / p;
+                if (p < 0)
+                    t0 = std::max(t0, t);
+                else
+                    t1 = std::min(t1, t);
+                return t0 <= t1;
+            };
+            if (!limit(-d.x(), a.x() - box.left()) || !limit(d.x(), box.right() - a.x()) ||
+                !limit(-d.y(), a.y() - box.top()) || !limit(d.y(), box.bottom() - a.y()))
+                continue;
+            const QPointF from = a + d * t0, to = a + d * t1;
+            if (out.elementCount() == 0 || out.currentPosition() != from)
+                out.moveTo(from);
+            out.lineTo(to);
+        }
+    }
+    return out;
+}
+
 bool finite(const QTransform& t) {
     return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) &&
            std::isfinite(t.m22()) && std::isfinite(t.dx()) && std::isfinite(t.dy()) &&
@@ -31,7 +132,8 @@ Player::Player(const QByteArray& bytes, const Layout& layout, QPainter* painter,
                const QTransform& deviceToTarget, const DcState& initial)
     : bytes_(bytes), layout_(layout), painter_(painter), deviceToTarget_(deviceToTarget),
       targetScale_(scaleOf(deviceToTarget)),
-      gdi_(layout.pxPerMmX, layout.pxPerMmY, layout.kind != Kind::Emf), workLeft_(MaxWork),
+      gdi_(layout.pxPerMmX, layout.pxPerMmY, layout.kind != Kind::Emf),
+      workLeft_(std::min(MaxWork, BaseWork + WorkPerByte * std::uint64_t(bytes.size()))),
       pixelsLeft_(MaxTotalPixels) {
     gdi_.state = initial;
 }
@@ -68,10 +170,6 @@ void Player::play() {
         spend(1);
     }
     flushLines();
-}
-
-std::uint64_t Player::workDone() const {
-    return MaxWork - workLeft_;
 }
 
 bool Player::spend(std::uint64_t units) {
@@ -131,11 +229,49 @@ QBrush Player::qbrush() const {
 }
 
 void Player::applyClip() {
-    if (!gdi_.state.clipped) {
+    const DcState& s = gdi_.state;
+    if (clipShown_ == ClipShown::Exact && s.clipped == shownClipped_ &&
+        (!s.clipped || s.clip == shownClip_))
+        return;
+    clipShown_ = ClipShown::Exact;
+    shownClipped_ = s.clipped;
+    shownClip_ = s.clip;
+    if (!s.clipped) {
         painter_->setClipping(false);
         return;
     }
-    painter_->setClipPath(deviceToTarget_.map(gdi_.state.clip));
+    painter_->setClipPath(nearTarget(deviceToTarget_.map(s.clip)));
+}
+
+QRectF Player::reach() const {
+    const QPaintDevice* device = painter_->device();
+    const double w = device ? device->width() : 0, h = device ? device->height() : 0;
+    return QRectF(-w, -h, 3 * w, 3 * h);
+}
+
+bool Player::withinReach(const QRectF& target) const {
+    return reach().contains(target);
+}
+
+QPainterPath Player::nearTarget(const QPainterPath& target) const {
+    // The rasteriser walks a path over its whole extent, whatever the
+    // device: a path far beyond the target is cut to a margin around it.
+    if (withinReach(target.boundingRect()))
+        return target;
+    // Each subpath cut to the box on its own (Qt's own path clipper fails
+    // on some glyph outlines): for a convex box that keeps every point's
+    // winding inside it, so both fill rules fill what they filled there.
+    const QRectF box = reach();
+    QPainterPath cut;
+    cut.setFillRule(target.fillRule());
+    for (const QPolygonF& polygon : straightenedBeyond(target, box).toSubpathPolygons()) {
+        const QPolygonF inside = cutToBox(polygon, box);
+        if (inside.size() >= 3) {
+            cut.addPolygon(inside);
+            cut.closeSubpath();
+        }
+    }
+    return cut;
 }
 
 void Player::account(const QRectF& targetRect) {
@@ -174,12 +310,27 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
     applyClip();
     if (fill) {
         const QBrush brush = overrideBrush ? *overrideBrush : qbrush();
+        const QPainterPath area = nearTarget(target);
         if (!overrideBrush && gdi_.state.brush.style == BS_HATCHED && gdi_.state.bkMode == OPAQUE)
-            painter_->fillPath(target, gdi_.state.bkColor);
-        painter_->fillPath(target, brush);
+            painter_->fillPath(area, gdi_.state.bkColor);
+        painter_->fillPath(area, brush);
     }
-    if (stroke)
-        painter_->strokePath(target, qpen(deviceScale));
+    if (stroke) {
+        const QPen pen = qpen(deviceScale);
+        const double half = pen.widthF() + 2;
+        if (withinReach(target.boundingRect().adjusted(-half, -half, half, half))) {
+            painter_->strokePath(target, pen);
+        } else {
+            // The lines cut to a margin around the target a pen's width
+            // wide, outlined (dashes and all) and filled: what the painter
+            // would do, without dashing and rasterising what lies far outside.
+            const double margin = 4 * pen.widthF() + 2;
+            const QPainterPath lines =
+                cutLines(target, reach().adjusted(-margin, -margin, margin, margin));
+            QPainterPathStroker stroker(pen);
+            painter_->fillPath(nearTarget(stroker.createStroke(lines)), pen.brush());
+        }
+    }
 }
 
 // ------------------------------------------------------------ shapes

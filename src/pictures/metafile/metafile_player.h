@@ -15,7 +15,8 @@ namespace duovak::metafile {
 // reference device onto the painter through `deviceToTarget`; without one it
 // only measures where the drawing lies (in reference-device pixels) and,
 // since every record is read the same way, proves that all records are
-// readable. Work is bounded: past the budget the rest of the file is left out.
+// readable. Work is bounded by what the file's bytes admit: past the budget
+// the rest of the file is left out.
 class Player {
   public:
     Player(const QByteArray& bytes, const Layout& layout, QPainter* painter,
@@ -26,7 +27,6 @@ class Player {
 
     QRectF bounds() const { return bounds_; }
     bool budgetExhausted() const { return workLeft_ == 0; }
-    std::uint64_t workDone() const;
 
   private:
     // emf_player.cpp / wmf_player.cpp: a record goes to the handler of its
@@ -85,6 +85,13 @@ class Player {
     QPen qpen(double deviceScale) const;
     QBrush qbrush() const;
     void applyClip();
+    // A path in target pixels, cut to a margin around the target when it
+    // reaches beyond it.
+    QPainterPath nearTarget(const QPainterPath& target) const;
+    QRectF reach() const;
+    bool withinReach(const QRectF& target) const;
+    // The painter's clip was changed behind applyClip's back.
+    void clipChanged() { clipShown_ = ClipShown::Unknown; }
     void account(const QRectF& targetRect);
 
     const QByteArray& bytes_;
@@ -97,6 +104,11 @@ class Player {
     bool inPath_ = false;
     QPainterPath path_;         // path bracket, reference-device pixels
     QPainterPath pendingLines_; // consecutive LineTo, drawn as one stroke
+    // The clip the painter holds, so an unchanged clip is not set again.
+    enum class ClipShown { Unknown, Exact };
+    ClipShown clipShown_ = ClipShown::Unknown;
+    bool shownClipped_ = false;
+    QPainterPath shownClip_;
     QRectF bounds_;
     std::uint64_t workLeft_;
     std::uint64_t pixelsLeft_;

@@ -14,6 +14,11 @@ namespace duovak::metafile {
 namespace {
 
 constexpr double Nominal = 100; // pixel size of the font the text is laid out in
+// Runs longer than this are laid out glyph by glyph, and only the glyphs
+// that can show in the target are drawn: a run costs what it shows.
+constexpr qsizetype LongRun = 256;
+// The most glyphs of one long run drawn, however small they are.
+constexpr double MaxRunGlyphs = 16384;
 
 // Windows-1252 where it differs from Latin-1.
 constexpr char16_t Cp1252[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
@@ -78,7 +83,7 @@ double length(QPointF v) {
 // One cache per thread, since metafiles are played by the decode workers.
 QPainterPath glyphOutline(const QFont& font, const QString& glyph) {
     thread_local QHash<QString, QPainterPath> cache;
-    constexpr qsizetype MaxCached = 4096;
+    constexpr qsizetype MaxCached = 1024; // each worker keeps its own
     const QString key = font.key() + QChar(0) + glyph;
     if (auto it = cache.constFind(key); it != cache.constEnd())
         return *it;
@@ -189,7 +194,9 @@ void Player::text(QPointF at, const QString& s, const std::vector<double>& dx, u
     font.setItalic(f.italic);
     font.setUnderline(f.underline);
     font.setStrikeOut(f.strikeOut);
-    font.setStyleStrategy(QFont::PreferAntialias);
+    // The face's own glyphs only: looking for other faces that have a
+    // character loads font after font, a cost no file's bytes admit.
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoFontMerging));
     font.setHintingPreference(QFont::PreferNoHinting); // outlines are scaled anyway
     const QFontMetricsF metrics(font);
 
@@ -217,16 +224,32 @@ void Player::text(QPointF at, const QString& s, const std::vector<double>& dx, u
         return;
     const double angle = std::atan2(alongX.y(), alongX.x()) * 180 / M_PI - f.escapement / 10.0;
 
-    // Layout in the nominal font's pixels along the baseline.
-    std::vector<double> advances;
+    // Layout in the nominal font's pixels along the baseline. A long run
+    // is placed by the advances of single characters: shaping it at once
+    // would cost memory by the character.
+    const bool longRun = s.size() > LongRun;
+    const bool byGlyph = !dx.empty() || longRun;
+    QHash<char32_t, double> known;
+    auto advance = [&](qsizetype i) {
+        if (!dx.empty())
+            return std::size_t(i) < dx.size() ? dx[std::size_t(i)] * sx / kx : 0.0;
+        if (s[i].isLowSurrogate())
+            return 0.0;
+        const bool pair = s[i].isHighSurrogate() && i + 1 < s.size();
+        const char32_t key =
+            pair ? char32_t(s[i].unicode()) << 16 | s[i + 1].unicode() : s[i].unicode();
+        if (const auto it = known.constFind(key); it != known.constEnd())
+            return *it;
+        const double a =
+            pair ? metrics.horizontalAdvance(s.mid(i, 2)) : metrics.horizontalAdvance(s[i]);
+        known.insert(key, a);
+        return a;
+    };
     double width = 0;
-    if (!dx.empty()) {
-        advances.reserve(dx.size());
-        for (double d : dx) {
-            const double a = d * sx / kx;
-            advances.push_back(a);
-            width += a;
-        }
+    if (byGlyph) {
+        const qsizetype steps = dx.empty() ? s.size() : qsizetype(dx.size());
+        for (qsizetype i = 0; i < steps; ++i)
+            width += advance(i);
     } else {
         width = metrics.horizontalAdvance(s);
     }
@@ -263,23 +286,56 @@ void Player::text(QPointF at, const QString& s, const std::vector<double>& dx, u
     if (rect && (options & 4)) { // ETO_CLIPPED
         QPainterPath clip;
         clip.addRect(rect->normalized());
-        painter_->setClipPath(toTarget.map(clip), st.clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+        painter_->setClipPath(nearTarget(toTarget.map(clip)),
+                              st.clipped ? Qt::IntersectClip : Qt::ReplaceClip);
+        clipChanged();
     }
     // Glyph outlines, not the glyph cache: any transform, however skewed or
     // large, costs only the path it makes.
     QPainterPath glyphs;
-    if (advances.empty()) {
+    if (!byGlyph) {
         glyphs.addText(QPointF(x0, y0), font, s);
     } else {
+        // Where a long run can show, in the nominal font's pixels: the
+        // target, within the clip, with a glyph's size to spare.
+        QRectF shown(-1e300, -1e300, 2e300, 2e300);
+        double most = double(s.size());
+        if (longRun) {
+            QRectF seen(QPointF(0, 0),
+                        QSizeF(painter_->device()->width(), painter_->device()->height()));
+            if (st.clipped)
+                seen &= deviceToTarget_.map(st.clip).boundingRect();
+            if (rect && (options & 4))
+                seen &= toTarget.mapRect(rect->normalized());
+            const double spare = metrics.maxWidth() + metrics.ascent() + metrics.descent();
+            shown = seen.isEmpty() || !local.isInvertible()
+                        ? QRectF()
+                        : local.inverted().mapRect(seen).adjusted(-spare, -spare, spare, spare);
+            // However small the glyphs, no more than the target can tell apart.
+            const double glyphPixels =
+                std::max(1.0, kx * std::max(1.0, metrics.averageCharWidth()) * ky *
+                                  (metrics.ascent() + metrics.descent()));
+            most = std::clamp(4 * seen.width() * seen.height() / glyphPixels, double(LongRun),
+                              MaxRunGlyphs);
+            if (y0 + metrics.descent() < shown.top() || y0 - metrics.ascent() > shown.bottom())
+                shown = QRectF();
+        }
         double x = x0;
-        for (qsizetype i = 0; i < s.size(); ++i) {
+        double drawn = 0;
+        for (qsizetype i = 0; i < s.size() && !shown.isEmpty() && drawn < most; ++i) {
             if (s[i].isLowSurrogate())
                 continue;
+            const double a = advance(i);
+            if (x + std::max(a, 0.0) < shown.left() || x + std::min(a, 0.0) > shown.right()) {
+                x += a;
+                continue;
+            }
             QString glyph(s[i]);
             if (s[i].isHighSurrogate() && i + 1 < s.size())
                 glyph += s[i + 1];
             glyphs.addPath(glyphOutline(font, glyph).translated(x, y0));
-            x += std::size_t(i) < advances.size() ? advances[std::size_t(i)] : 0;
+            x += a;
+            ++drawn;
         }
     }
     if (!spend(std::uint64_t(glyphs.elementCount())))
@@ -292,8 +348,8 @@ void Player::text(QPointF at, const QString& s, const std::vector<double>& dx, u
           std::abs(extent.top()) < MaxCoordinate && std::abs(extent.bottom()) < MaxCoordinate))
         return;
     if (st.bkMode == OPAQUE)
-        painter_->fillPath(local.map(background), st.bkColor);
-    painter_->fillPath(target, st.textColor);
+        painter_->fillPath(nearTarget(local.map(background)), st.bkColor);
+    painter_->fillPath(nearTarget(target), st.textColor);
 }
 
 } // namespace duovak::metafile

@@ -1,6 +1,6 @@
 // The WMF records that clip art uses. Parameters start at offset 6 and come
 // in reverse order of the GDI call's arguments.
-#include "pictures/dib/metafile_dib.h"
+#include "pictures/metafile/metafile_dib.h"
 #include "pictures/metafile/metafile_player.h"
 
 namespace duovak::metafile {

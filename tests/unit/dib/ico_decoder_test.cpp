@@ -19,6 +19,12 @@ using writers::IcoImage;
 using writers::writeIco;
 
 const std::string Invalid = "Icon image is not valid";
+// The board's cell, where the program shows icons.
+constexpr QSize Cell(97, 97);
+
+std::unique_ptr<Picture> decodeForCell(const QByteArray& bytes) {
+    return decodeIcon(bytes, Cell);
+}
 const std::string Ended = "Stream read error";
 
 // Offsets of the first directory entry's fields and of its image.
@@ -42,7 +48,7 @@ QImage masked(QSize size, QRgb a, QRgb b) {
 }
 
 QImage decoded(const QByteArray& bytes) {
-    return rasterImage(*decodeIcon(bytes));
+    return rasterImage(*decodeForCell(bytes));
 }
 
 TEST(IcoDecoder, EveryImageKindKeepsItsColoursAndMask) {
@@ -51,7 +57,7 @@ TEST(IcoDecoder, EveryImageKindKeepsItsColoursAndMask) {
          {IcoImage{image, 1}, IcoImage{image, 4}, IcoImage{image, 8}, IcoImage{image, 24},
           IcoImage{image, 32}, IcoImage{image, 32, true}}) {
         SCOPED_TRACE(::testing::Message() << entry.bitsPerPixel << (entry.png ? " png" : ""));
-        const auto picture = decodeIcon(writeIco({entry}));
+        const auto picture = decodeForCell(writeIco({entry}));
         EXPECT_EQ(picture->kind(), Picture::Kind::Icon);
         EXPECT_EQ(picture->naturalSize(), QSize(16, 16));
         const QImage got = rasterImage(*picture);
@@ -126,6 +132,7 @@ TEST(IcoDecoder, ShowsTheChosenImage) {
         std::vector<IcoImage> images;
         QSize size;
         QRgb colour;
+        QSize target = Cell; // of the control that shows it
     };
     auto solid = [](int side, QRgb colour) {
         QImage image(side, side, QImage::Format_ARGB32);
@@ -149,6 +156,16 @@ TEST(IcoDecoder, ShowsTheChosenImage) {
          {{solid(32, 0xFFFF0000), 32}, {solid(96, 0xFF00FF00), 32, true}},
          {96, 96},
          0xFF00FF00},
+        {"the caller's smaller control",
+         {{solid(16, 0xFFFF0000), 32}, {solid(64, 0xFF00FF00), 8}, {solid(128, 0xFF0000FF), 32}},
+         {16, 16},
+         0xFFFF0000,
+         {32, 32}},
+        {"the caller's larger control",
+         {{solid(16, 0xFFFF0000), 32}, {solid(64, 0xFF00FF00), 8}, {solid(128, 0xFF0000FF), 32}},
+         {128, 128},
+         0xFF0000FF,
+         {200, 150}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,14 +173,15 @@ TEST(IcoDecoder, ShowsTheChosenImage) {
         // Directories often say 0 bits: the images' own headers decide.
         for (size_t i = 0; i < c.images.size(); ++i)
             put16(file, qsizetype(EntryBitsAt + 16 * i), 0);
-        const auto picture = decodeIcon(file);
+        const auto picture = decodeIcon(file, c.target);
         EXPECT_EQ(picture->naturalSize(), c.size);
         EXPECT_EQ(rasterImage(*picture).pixel(c.size.width() - 1, c.size.height() - 1), c.colour);
     }
 }
 
 TEST(IcoDecoder, DrawsWithItsTransparency) {
-    const auto picture = decodeIcon(writeIco({{masked(QSize(8, 8), 0xFFFF0000, 0xFF0000FF), 4}}));
+    const auto picture =
+        decodeForCell(writeIco({{masked(QSize(8, 8), 0xFFFF0000, 0xFF0000FF), 4}}));
     QImage canvas(10, 10, QImage::Format_RGB32);
     canvas.fill(qRgb(0, 128, 0));
     QPainter painter(&canvas);
@@ -181,7 +199,7 @@ TEST(IcoDecoder, TruncatedFilesAreReadErrors) {
          {qsizetype(0), qsizetype(3), qsizetype(6), qsizetype(20), qsizetype(6 + 32),
           qsizetype(FirstImageAt + 16 + 100), whole.size() - 1}) {
         SCOPED_TRACE(length);
-        EXPECT_EQ(failureOf(decodeIcon, whole.left(length)), Ended);
+        EXPECT_EQ(failureOf(decodeForCell, whole.left(length)), Ended);
     }
 }
 
@@ -235,9 +253,9 @@ TEST(IcoDecoder, BadContentIsNotValid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QByteArray file = writeIco({c.image});
-        ASSERT_EQ(failureOf(decodeIcon, file), "");
+        ASSERT_EQ(failureOf(decodeForCell, file), "");
         c.spoil(file);
-        EXPECT_EQ(failureOf(decodeIcon, file), Invalid);
+        EXPECT_EQ(failureOf(decodeForCell, file), Invalid);
     }
 }
 

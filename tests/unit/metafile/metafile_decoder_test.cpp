@@ -413,6 +413,36 @@ TEST(MetafileText, ExtremeScalesAreDrawnOrLeftOutSafely) {
     }
 }
 
+TEST(MetafileText, ALongRunDrawsWhatItsVisibleGlyphsDraw) {
+    // A hundred thousand letters whose first twenty already run past the
+    // picture's right edge: the rest cannot show, so they must not change a
+    // pixel (nor cost what drawing them would).
+    auto run = [](int count, bool advances) {
+        EmfWriter w = emf100();
+        w.selectObject(w.createFont(-20, QStringLiteral("Sans Serif")));
+        w.setBkMode(TRANSPARENT);
+        w.setTextColor(qRgb(0, 0, 0));
+        w.textOut(QPoint(2, 60), QString(count, QChar(u'W')),
+                  advances ? QVector<int>(count, 15) : QVector<int>());
+        return w.finish();
+    };
+    for (const QSize size : {QSize(97, 97), QSize(300, 300)}) {
+        SCOPED_TRACE(size.width());
+        const auto all = load(run(100000, true));
+        const auto few = load(run(20, true));
+        ASSERT_TRUE(all && few);
+        const QImage image = test::drawInto(*all, size);
+        EXPECT_EQ(image, test::drawInto(*few, size));
+        EXPECT_GT(darkPixelsIn(image, QRect(QPoint(0, 0), size)), size.width());
+        // Without advances of its own the run is placed by its letters'.
+        const auto plain = load(run(100000, false));
+        ASSERT_TRUE(plain);
+        const QImage left =
+            test::drawInto(*plain, size).copy(0, 0, size.width() / 2, size.height());
+        EXPECT_GT(darkPixelsIn(left, left.rect()), size.width() / 4);
+    }
+}
+
 TEST(MetafileBitmaps, StretchedOntoTheDestinationRightSideUp) {
     QImage source(2, 2, QImage::Format_RGB32);
     source.setPixel(0, 0, Red);
@@ -645,6 +675,61 @@ TEST(MetafileBounds, WorkIsCutShortNotUnbounded) {
     const QImage image = test::drawInto(*picture, QSize(100, 100));
     EXPECT_GT(test::paintedPixels(image.copy(0, 0, 100, 40)), 0);
     EXPECT_EQ(test::paintedPixels(image.copy(0, 60, 100, 40)), 0);
+}
+
+// Drawing that reaches millions of pixels beyond the picture draws what the
+// same drawing ending just beyond it draws: what lies far outside shows
+// nothing, and the painter is never asked to rasterise it. Turned a little,
+// so that rectangles become paths. (A dashed line is left out: where its
+// dashes fall depends on where it starts.)
+TEST(MetafileReach, FarBeyondThePictureDrawsAsEndingJustBeyond) {
+    using Draw = void (*)(EmfWriter&, int reach);
+    struct Case {
+        const char* name;
+        Draw draw;
+    };
+    const Case cases[] = {
+        {"clip",
+         [](EmfWriter& w, int reach) {
+             w.intersectClipRect(QRect(10, -reach, 40, 2 * reach));
+             redFill(w);
+             w.rectangle(QRect(0, 0, 100, 100));
+         }},
+        {"fill",
+         [](EmfWriter& w, int reach) {
+             redFill(w);
+             w.rectangle(QRect(10, -reach, 40, 2 * reach));
+         }},
+        {"stroke",
+         [](EmfWriter& w, int reach) {
+             w.selectObject(w.createPen(PS_SOLID, 3, Blue));
+             w.polyline({{20 - reach, 50 - 2 * reach}, {20 + reach, 50 + 2 * reach}});
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto picture = [&](int reach) {
+            EmfWriter w = emf100();
+            w.setWorldTransform(QTransform().rotate(5));
+            c.draw(w, reach);
+            return load(w.finish());
+        };
+        const auto far = picture(1000000);
+        const auto near = picture(400);
+        ASSERT_TRUE(far && near);
+        const QImage a = test::drawInto(*far, QSize(97, 97));
+        const QImage b = test::drawInto(*near, QSize(97, 97));
+        EXPECT_GT(test::paintedPixels(a), 100);
+        int differing = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x) {
+                const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+                if (std::abs(qRed(p) - qRed(q)) > 2 || std::abs(qGreen(p) - qGreen(q)) > 2 ||
+                    std::abs(qBlue(p) - qBlue(q)) > 2 || std::abs(qAlpha(p) - qAlpha(q)) > 2)
+                    ++differing;
+            }
+        EXPECT_EQ(differing, 0);
+    }
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 #include "controls/picture_control.h"
 #include "core/error.h"
 #include "pictures/load_picture_file.h"
+#include "pictures/loading/decode_queue.h"
 #include "pictures/picture_formats.h"
 #include "writers/bmp_writer.h"
+#include "writers/metafile_writer.h"
 
 #include <QFile>
 #include <QImage>
@@ -82,6 +84,52 @@ TEST_F(LoadPictureFileTest, AFileThatOpensButFailsToReadIsAStreamReadError) {
         GTEST_SKIP() << "no readable /proc/self/mem to stand for a failing file";
     EXPECT_EQ(failureOf(control_, QFile::encodeName(unreadable)), "Stream read error");
     EXPECT_EQ(control_.picture(), before);
+}
+
+TEST_F(LoadPictureFileTest, AMetafileLoadedBesideTheWorkersAnswersAsALoadHere) {
+    // With workers a metafile is read and checked on a thread of its own;
+    // the load still answers before it returns, with the same picture or
+    // the same message.
+    using namespace writers;
+    EmfWriter good(QRect(0, 0, 100, 50), QRect(0, 0, 3125, 1563));
+    good.selectObject(good.createBrush(gdi::BS_SOLID, qRgb(255, 0, 0)));
+    good.rectangle(QRect(0, 0, 100, 50));
+    EmfWriter lying(QRect(0, 0, 100, 50), QRect(0, 0, 3125, 1563));
+    Bytes polygon; // bounds, then a count of points the record does not hold
+    polygon.i32(0).i32(0).i32(10).i32(10).u32(1000);
+    lying.raw(gdi::EMR_POLYGON, polygon.data());
+    const QByteArray whole = good.finish();
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"good.emf", whole, "loaded"},
+        {"lying.emf", lying.finish(), "Metafile is not valid"},
+        {"cut.emf", whole.left(whole.size() - 30), "Stream read error"},
+    };
+    DecodeQueue queue(2);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir_.filePath(QString::fromLatin1(c.name));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        auto outcome = [&](const PictureWorkers& workers, QSize* size) {
+            try {
+                *size = loadPicture(QFile::encodeName(path), workers)->naturalSize();
+                return std::string("loaded");
+            } catch (const Error& error) {
+                return std::string(error.what());
+            }
+        };
+        QSize here, beside;
+        EXPECT_EQ(outcome({}, &here), c.outcome);
+        EXPECT_EQ(outcome({&queue, nullptr}, &beside), c.outcome);
+        EXPECT_EQ(here, beside);
+    }
 }
 
 } // namespace

@@ -106,7 +106,8 @@ TEST(ShippedAssets, ProgramIconHoldsEverySizeThe32x32In16Colours) {
     }
 
     // The program's own decoder reads it too (a picture file like any other).
-    const std::unique_ptr<Picture> picture = findPictureFormat("ico")->decode(ico);
+    const std::unique_ptr<Picture> picture =
+        findPictureFormat("ico")->decodeSized(ico, QSize(97, 97));
     ASSERT_TRUE(picture);
     EXPECT_FALSE(picture->naturalSize().isEmpty());
 

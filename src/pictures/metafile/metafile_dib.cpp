@@ -1,4 +1,4 @@
-#include "pictures/dib/metafile_dib.h"
+#include "pictures/metafile/metafile_dib.h"
 
 #include "pictures/dib/dib_pixels.h"
 #include "pictures/metafile/metafile_limits.h"

@@ -1,0 +1,405 @@
+#include "pictures/jpeg/coefficient_store.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <jerror.h>
+#include <new>
+#include <sys/mman.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace duovak {
+
+namespace {
+
+// Bit k set where coefficient k (natural order) is nonzero.
+inline std::uint64_t nonzeroMask(const JCOEF* block) {
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    __m128i any = zero;
+    for (int q = 0; q < 8; ++q)
+        any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 8 * q)));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF)
+        return 0;
+    std::uint64_t mask = 0;
+    for (int q = 0; q < 4; ++q) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * q));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * q + 8));
+        const __m128i zeros = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
+        const auto bits = std::uint64_t(~unsigned(_mm_movemask_epi8(zeros)) & 0xFFFFu);
+        mask |= bits << (16 * q);
+    }
+    return mask;
+#else
+    std::uint64_t mask = 0;
+    for (int k = 0; k < DCTSIZE2; ++k)
+        mask |= std::uint64_t(block[k] != 0) << k;
+    return mask;
+#endif
+}
+
+// Natural-order position of each zigzag index.
+constexpr int Zigzag[DCTSIZE2] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
+                                  12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
+                                  35, 42, 49, 56, 57, 50, 43, 36, 29, 22, 15, 23, 30, 37, 44, 51,
+                                  58, 59, 52, 45, 38, 31, 39, 46, 53, 60, 61, 54, 47, 55, 62, 63};
+
+// The coefficients the current scan codes, as natural-order bits: a
+// progressive scan's spectral band; a sequential scan codes them all.
+std::uint64_t scanBand(const jpeg_decompress_struct& info) {
+    if (!info.progressive_mode)
+        return ~std::uint64_t(0);
+    std::uint64_t band = 0;
+    for (int k = std::max(0, info.Ss); k <= std::min(DCTSIZE2 - 1, info.Se); ++k)
+        band |= std::uint64_t(1) << Zigzag[k];
+    return band ? band : ~std::uint64_t(0);
+}
+
+JDIMENSION roundUp(JDIMENSION n, int m) {
+    return m > 0 ? (n + JDIMENSION(m) - 1) / JDIMENSION(m) * JDIMENSION(m) : n;
+}
+
+JDIMENSION divUp(long long n, long long d) {
+    return JDIMENSION((n + d - 1) / d);
+}
+
+// Which block rows (or columns) of a component hold the drawn image rows
+// (or columns): index in the kept blocks, or -1. A component sampled below
+// the frame's factor is upsampled from its neighbouring samples too.
+std::vector<int> keptLines(JDIMENSION count, const std::vector<int>& samples, int factor,
+                           int maxFactor, int& kept) {
+    std::vector<int> map(count, -1);
+    const int reach = factor < maxFactor ? 1 : 0;
+    for (const int s : samples) {
+        const long long y = (long long)s * factor / maxFactor;
+        for (long long n = y - reach; n <= y + reach; ++n) {
+            const long long block = std::clamp<long long>(n, 0, (long long)count * 8 - 1) / 8;
+            map[size_t(block)] = 0;
+        }
+    }
+    kept = 0;
+    for (int& m : map)
+        if (m == 0)
+            m = kept++;
+    return map;
+}
+
+} // namespace
+
+struct Unmap {
+    std::size_t bytes;
+    void operator()(JBLOCK* p) const { munmap(p, bytes); }
+};
+
+// A block row that some scan has written: the undrawn blocks' DC and AC
+// nonzero masks, and the drawn blocks in full.
+struct RowState {
+    std::unique_ptr<std::uint64_t[]> mask;
+    std::unique_ptr<JCOEF[]> dc;
+    std::unique_ptr<JBLOCK[]> kept;
+};
+
+struct CoefficientStore::Array {
+    JDIMENSION blocksPerRow = 0;
+    JDIMENSION rows = 0;
+    JDIMENSION maxAccess = 0;
+    std::vector<int> keptRow;
+    std::vector<int> keptColumn;
+    int keptColumns = 0;
+    std::vector<std::unique_ptr<RowState>> state;
+    int lastWritten = -1; // the last block row, from the top, that ever held one
+    // The rows lent to libjpeg, zero except while lent: the rows asked for,
+    // and Margin rows either side, for libjpeg's smoothing reads the DC
+    // values of block rows next to the ones it asked for.
+    static constexpr JDIMENSION Margin = 4;
+    // Mapped, not taken from the heap: its pages cost nothing until written,
+    // and most of them never are in a frame larger than its data.
+    std::unique_ptr<JBLOCK[], Unmap> scratch;
+    std::vector<JBLOCKROW> lent;
+    std::vector<char> filled; // scratch rows that hold anything
+    bool writing = false;
+    std::uint64_t lentBand = 0; // of the scan the rows are lent to
+    JDIMENSION lentStart = 0;   // block row of the first row asked for
+    JDIMENSION lentCount = 0;
+
+    JBLOCKROW scratchRow(JDIMENSION i) const { return scratch.get() + size_t(i) * blocksPerRow; }
+
+    RowState& allocate(JDIMENSION r) {
+        auto s = std::make_unique<RowState>();
+        s->mask.reset(new std::uint64_t[blocksPerRow]());
+        s->dc.reset(new JCOEF[blocksPerRow]());
+        if (keptRow[r] >= 0)
+            s->kept.reset(new JBLOCK[size_t(keptColumns)]());
+        state[r] = std::move(s);
+        lastWritten = std::max(lastWritten, int(r));
+        return *state[r];
+    }
+
+    // Fills scratch row `i` with block row `r`: for a scan, the coefficients
+    // of its band, the only ones it reads or writes (of an undrawn block, a
+    // nonzero one reads as 1: a later scan's parsing asks only whether it is
+    // nonzero); for the output, the drawn blocks and every DC value.
+    void lend(JDIMENSION i, JDIMENSION r, std::uint64_t band) {
+        const RowState* s = state[r].get();
+        if (!s)
+            return;
+        filled[i] = 1;
+        JBLOCKROW row = scratchRow(i);
+        const bool keptR = keptRow[r] >= 0;
+        for (JDIMENSION j = 0; j < blocksPerRow; ++j) {
+            const int k = keptR ? keptColumn[j] : -1;
+            if (k >= 0) {
+                std::memcpy(row[j], s->kept[size_t(k)], sizeof(JBLOCK));
+                continue;
+            }
+            if (band & 1)
+                row[j][0] = s->dc[j];
+            for (std::uint64_t bits = s->mask[j] & band; bits; bits &= bits - 1)
+                row[j][__builtin_ctzll(bits)] = 1;
+        }
+    }
+
+    // Takes back scratch row `i` as block row `r` after a scan of `band`,
+    // and zeroes it.
+    void takeBack(JDIMENSION i, JDIMENSION r, std::uint64_t band) {
+        RowState* s = state[r].get();
+        JBLOCKROW row = scratchRow(i);
+        const bool keptR = keptRow[r] >= 0;
+        for (JDIMENSION j = 0; j < blocksPerRow; ++j) {
+            JCOEF* block = row[j];
+            const int k = keptR ? keptColumn[j] : -1;
+            if (k < 0 && band == 1) {
+                // A DC scan: nothing else is lent or written.
+                if (block[0]) {
+                    if (!s)
+                        s = &allocate(r);
+                    s->dc[j] = block[0];
+                    block[0] = 0;
+                } else if (s) {
+                    s->dc[j] = 0;
+                }
+                continue;
+            }
+            const std::uint64_t nz = nonzeroMask(block);
+            if (!nz) {
+                if (s) {
+                    if (k >= 0) {
+                        std::memset(s->kept[size_t(k)], 0, sizeof(JBLOCK));
+                    } else {
+                        s->mask[j] &= ~band;
+                        if (band & 1)
+                            s->dc[j] = 0;
+                    }
+                }
+                continue;
+            }
+            if (!s)
+                s = &allocate(r);
+            if (k >= 0) {
+                std::memcpy(s->kept[size_t(k)], block, sizeof(JBLOCK));
+            } else {
+                if (band & 1)
+                    s->dc[j] = block[0];
+                s->mask[j] = (s->mask[j] & ~band) | (nz & band & ~std::uint64_t(1));
+            }
+            std::memset(block, 0, sizeof(JBLOCK));
+        }
+    }
+
+    // Ends the last lending: what was written is taken back, the rest of
+    // the scratch rows zeroed.
+    void settle() {
+        for (JDIMENSION i = 0; i < JDIMENSION(filled.size()); ++i) {
+            if (writing && i >= Margin && i < Margin + lentCount)
+                takeBack(i, lentStart + i - Margin, lentBand);
+            else if (filled[i])
+                std::memset(scratchRow(i), 0, sizeof(JBLOCK) * blocksPerRow);
+            filled[i] = 0;
+        }
+        writing = false;
+        lentCount = 0;
+    }
+
+    // `scanBand`: the coefficients the scan that asks codes (natural order),
+    // or 0 for the output.
+    JBLOCKARRAY lendRows(JDIMENSION start, JDIMENSION count, std::uint64_t scanBand) {
+        settle();
+        if (count == 0)
+            return lent.data() + Margin;
+        const bool writable = scanBand != 0;
+        for (JDIMENSION i = 0; i < count + 2 * Margin; ++i) {
+            lent[i] = scratchRow(i);
+            const long long r = (long long)start + i - Margin;
+            const bool asked = i >= Margin && i < Margin + count;
+            // Only the output side reads beyond what it asked for.
+            if (r >= 0 && r < (long long)rows && (asked || !writable))
+                lend(i, JDIMENSION(r), writable ? scanBand : 1);
+        }
+        writing = writable;
+        lentBand = scanBand;
+        lentStart = start;
+        lentCount = count;
+        return lent.data() + Margin;
+    }
+};
+
+CoefficientStore::CoefficientStore(jpeg_decompress_struct& info, const std::vector<int>& rows,
+                                   const std::vector<int>& columns)
+    : info_(info), rows_(rows), columns_(columns) {
+    request_ = info.mem->request_virt_barray;
+    realize_ = info.mem->realize_virt_arrays;
+    info.mem->request_virt_barray = requestArray;
+    info.mem->realize_virt_arrays = realizeArrays;
+    info.mem->access_virt_barray = accessArray;
+    info.client_data = this;
+}
+
+CoefficientStore::~CoefficientStore() = default;
+
+jvirt_barray_ptr CoefficientStore::requestArray(j_common_ptr common, int pool, boolean,
+                                                JDIMENSION blocksPerRow, JDIMENSION rows,
+                                                JDIMENSION maxAccess) {
+    auto* store = static_cast<CoefficientStore*>(common->client_data);
+    if (pool != JPOOL_IMAGE)
+        ERREXIT1(common, JERR_BAD_POOL_ID, pool);
+    // libjpeg's own array, never accessed: its pages are never touched, and
+    // it counts against the memory limit as it always did.
+    store->request_(common, pool, FALSE, blocksPerRow, rows, maxAccess);
+    auto array = std::make_unique<Array>();
+    array->blocksPerRow = blocksPerRow;
+    array->rows = rows;
+    array->maxAccess = maxAccess;
+    store->arrays_.push_back(std::move(array));
+    return reinterpret_cast<jvirt_barray_ptr>(store->arrays_.back().get());
+}
+
+// libjpeg's errors jump over these callbacks' frames, and nothing may be
+// thrown through libjpeg's: each does its work in a function of its own and
+// raises the error once that has returned.
+
+void CoefficientStore::realizeArrays(j_common_ptr common) {
+    auto* store = static_cast<CoefficientStore*>(common->client_data);
+    store->realize_(common);
+    if (!store->realize())
+        ERREXIT1(common, JERR_OUT_OF_MEMORY, 4);
+}
+
+bool CoefficientStore::realize() noexcept {
+    try {
+        // libjpeg asks for one array per component, in component order.
+        mapped_ = int(arrays_.size()) == info_.num_components;
+        for (size_t c = 0; c < arrays_.size(); ++c) {
+            Array& a = *arrays_[c];
+            bool matched = false;
+            if (mapped_) {
+                const jpeg_component_info& component = info_.comp_info[c];
+                matched =
+                    a.blocksPerRow == roundUp(component.width_in_blocks, component.h_samp_factor) &&
+                    a.rows == roundUp(component.height_in_blocks, component.v_samp_factor);
+                if (matched) {
+                    int keptRows = 0;
+                    a.keptRow = keptLines(a.rows, rows_, component.v_samp_factor,
+                                          info_.max_v_samp_factor, keptRows);
+                    a.keptColumn = keptLines(a.blocksPerRow, columns_, component.h_samp_factor,
+                                             info_.max_h_samp_factor, a.keptColumns);
+                }
+            }
+            if (!matched) {
+                // Unknown layout: every block is kept.
+                mapped_ = false;
+                a.keptRow.resize(a.rows);
+                a.keptColumn.resize(a.blocksPerRow);
+                for (JDIMENSION i = 0; i < a.rows; ++i)
+                    a.keptRow[i] = int(i);
+                for (JDIMENSION j = 0; j < a.blocksPerRow; ++j)
+                    a.keptColumn[j] = int(j);
+                a.keptColumns = int(a.blocksPerRow);
+            }
+            a.state.resize(a.rows);
+            const size_t lentRows = size_t(a.maxAccess) + 2 * Array::Margin;
+            const size_t bytes = lentRows * a.blocksPerRow * sizeof(JBLOCK);
+            void* mapped =
+                mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+            if (mapped == MAP_FAILED)
+                return false;
+            a.scratch =
+                std::unique_ptr<JBLOCK[], Unmap>(static_cast<JBLOCK*>(mapped), Unmap{bytes});
+            a.lent.resize(lentRows);
+            a.filled.resize(lentRows);
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+}
+
+JBLOCKARRAY CoefficientStore::accessArray(j_common_ptr common, jvirt_barray_ptr handle,
+                                          JDIMENSION startRow, JDIMENSION rows, boolean writable) {
+    auto* a = reinterpret_cast<Array*>(handle);
+    if (!a->scratch || rows > a->maxAccess || startRow > a->rows || rows > a->rows - startRow)
+        ERREXIT(common, JERR_BAD_VIRTUAL_ACCESS);
+    const std::uint64_t band = writable ? scanBand(*reinterpret_cast<j_decompress_ptr>(common)) : 0;
+    JBLOCKARRAY lent = lendRows(*a, startRow, rows, band);
+    if (!lent)
+        ERREXIT1(common, JERR_OUT_OF_MEMORY, 4);
+    return lent;
+}
+
+JBLOCKARRAY CoefficientStore::lendRows(Array& a, JDIMENSION startRow, JDIMENSION rows,
+                                       std::uint64_t band) noexcept {
+    try {
+        return a.lendRows(startRow, rows, band);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+int CoefficientStore::uniformFrom() {
+    // What the last scan wrote comes back with the next access: now (an
+    // access of no rows).
+    for (auto& a : arrays_)
+        if (!lendRows(*a, 0, 0, 0))
+            return INT_MAX;
+    if (!mapped_ || arrays_.empty())
+        return INT_MAX;
+    long long from = 0;
+    for (size_t c = 0; c < arrays_.size(); ++c) {
+        const Array& a = *arrays_[c];
+        if (a.lastWritten < 0)
+            continue;
+        const jpeg_component_info& component = info_.comp_info[c];
+        // Three block rows of margin: upsampling reads a sample row beyond,
+        // smoothing the DC values two block rows beyond.
+        const long long sampleRow = 8LL * (a.lastWritten + 3) + 1;
+        from = std::max(from, (sampleRow * info_.max_v_samp_factor + component.v_samp_factor - 1) /
+                                  component.v_samp_factor);
+    }
+    return from >= (long long)info_.image_height ? INT_MAX : int(from);
+}
+
+std::size_t CoefficientStore::bound(QSize frame, const std::vector<std::pair<int, int>>& sampling,
+                                    QSize drawn) {
+    int maxH = 1, maxV = 1;
+    for (const auto& [h, v] : sampling)
+        maxH = std::max(maxH, h), maxV = std::max(maxV, v);
+    std::size_t bytes = 0;
+    for (const auto& [h, v] : sampling) {
+        const JDIMENSION width = divUp((long long)frame.width() * h, maxH);
+        const JDIMENSION height = divUp((long long)frame.height() * v, maxV);
+        const JDIMENSION blocksPerRow = roundUp(divUp(width, 8), h);
+        const JDIMENSION rows = roundUp(divUp(height, 8), v);
+        // Each drawn line reaches at most two block lines of a component.
+        const std::size_t keptRows = std::min<std::size_t>(rows, 2 * size_t(drawn.height()));
+        const std::size_t keptColumns =
+            std::min<std::size_t>(blocksPerRow, 2 * size_t(drawn.width()));
+        bytes += std::size_t(rows) * (blocksPerRow * (sizeof(std::uint64_t) + sizeof(JCOEF)) +
+                                      sizeof(RowState) + sizeof(void*));
+        bytes += keptRows * keptColumns * sizeof(JBLOCK);
+        bytes += std::size_t(5 * v + 8) * blocksPerRow * sizeof(JBLOCK); // lent rows
+    }
+    return bytes;
+}
+
+} // namespace duovak
