@@ -49,7 +49,6 @@ started=$SECONDS
 speech_from=$ORCA_MARK
 
 KEYS=0
-LOST=0
 BOXES=1
 TIMED_OUT=no
 # A warning of the time left may follow what a key says, in one message.
@@ -82,14 +81,8 @@ press() {
             press "$@"
             return
         fi
-        # A key the busy desktop lost: once more.
         ORCA_MARK=$mark
-        if ! orca_heard "$2$WARNING" 1; then
-            xdotool key --clearmodifiers "$1"
-            KEYS=$((KEYS + 1))
-            LOST=$((LOST + 1))
-            orca_said "$2$WARNING" >/dev/null
-        fi
+        orca_said "$2$WARNING" 20 >/dev/null
     fi
     SAID=${ORCA_SAID%.}
     SAID=${SAID%. nog * seconde*}
@@ -229,9 +222,9 @@ while IFS= read -r text; do
     total=$(awk -v t="$total" -v b="$bytes" 'BEGIN { print t + (b > 44 ? (b - 44) / 44100 : 0) }')
     utterances=$((utterances + 1))
 done < <(orca_speech "$speech_from")
-awk -v keys="$KEYS" -v lost="$LOST" -v speech="$total" -v n="$utterances" -v played="$played" -v won="$won" 'BEGIN {
+awk -v keys="$KEYS" -v speech="$total" -v n="$utterances" -v played="$played" -v won="$won" 'BEGIN {
     printf "one game by keys through Orca: 34 cards, %d keys, %d utterances\n", keys, n
-    printf "keys per card:              %.1f (%d pressed again, lost by the busy desktop)\n", keys / 34, lost
+    printf "keys per card:              %.1f\n", keys / 34
     printf "seconds of speech per card: %.2f (%.0f s for the game)\n", speech / 34, speech
     printf "played in %d s with speech to nowhere; won within 120 s: %s\n", played, won
 }'
