@@ -1,12 +1,15 @@
 #include "access/board_access.h"
 
 #include "access/board_accessible.h"
+#include "access/notice_announcer.h"
 #include "controls/board_surface.h"
 #include "core/spoken_texts.h"
 
 #include <QAccessible>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMetaObject>
+#include <algorithm>
 
 namespace duovak {
 
@@ -25,6 +28,8 @@ BoardAccess::BoardAccess(BoardSurface& surface, const BoardReading& reading)
     for (int k = 1; k <= reading_.cellCount(); ++k)
         cells_[size_t(k - 1)] = cellNow(k);
     clockText_ = reading_.clockText();
+    told_ = sightNow();
+    announcer_ = new NoticeAnnouncer(*surface.window(), this);
     connect(&surface, &BoardSurface::controlChanged, this, [this] { refresh(); });
     connect(&surface, &BoardSurface::ringMoved, this, [this] { sendRingFocus(); });
     surface.installEventFilter(this);
@@ -34,7 +39,63 @@ BoardAccess::~BoardAccess() = default;
 
 BoardAccess::Cell BoardAccess::cellNow(int k) const {
     const CellState state = reading_.cellState(k);
-    return {state, cellStateText(state, reading_.pictureName(k))};
+    return {state, spokenState(state, spokenPicture(reading_.pictureName(k)))};
+}
+
+BoardSight BoardAccess::sightNow() const {
+    BoardSight sight;
+    for (int k = 1; k <= reading_.cellCount(); ++k) {
+        sight.cells.push_back(reading_.cellState(k));
+        sight.pictures.push_back(spokenPicture(reading_.pictureName(k)));
+    }
+    sight.turnOver = reading_.turnOver();
+    return sight;
+}
+
+void BoardAccess::settleLater() {
+    // Once the key, press or command has run to its end (or opened its
+    // box), so that it is told in one message.
+    if (settling_)
+        return;
+    settling_ = true;
+    QMetaObject::invokeMethod(this, &BoardAccess::settle, Qt::QueuedConnection);
+}
+
+void BoardAccess::say(const QString& text) {
+    toSay_ << text;
+    settleLater();
+}
+
+void BoardAccess::settle() {
+    settling_ = false;
+    BoardSight now = sightNow();
+    QStringList said;
+    if (std::exchange(started_, false))
+        // A start resets the board: what it did to the cells goes unsaid.
+        said << spoken::gameStarted(reading_.secondsLeft());
+    else if (const QString change = spokenChange(told_, now); !change.isEmpty())
+        said << change;
+    said << std::exchange(toSay_, {});
+    told_ = std::move(now);
+    if (!said.isEmpty())
+        announcer_->announce(said.join(QStringLiteral(". ")), Announcer::Manner::Now);
+}
+
+void BoardAccess::gameStarted() {
+    started_ = true;
+    settleLater();
+}
+
+void BoardAccess::secondsShown(int seconds) {
+    refresh();
+    if (reading_.clockRunning() && std::find(std::begin(WarningSeconds), std::end(WarningSeconds),
+                                             seconds) != std::end(WarningSeconds))
+        announcer_->announce(spoken::secondsLeft(seconds), Announcer::Manner::Polite);
+}
+
+QString BoardAccess::timeText() const {
+    const int seconds = reading_.secondsLeft();
+    return reading_.clockRunning() ? spoken::secondsLeft(seconds) : spoken::clockStopped(seconds);
 }
 
 bool BoardAccess::listening() const {
@@ -61,6 +122,7 @@ BoardAccess* BoardAccess::of(const QObject* surface) {
 }
 
 void BoardAccess::refresh() {
+    settleLater();
     // Nobody listens: keep up to date without making any interface.
     BoardAccessible* board = listening() ? boardInterface(surface_) : nullptr;
     for (int k = 1; k <= reading_.cellCount(); ++k) {
@@ -123,6 +185,16 @@ bool BoardAccess::eventFilter(QObject* watched, QEvent* event) {
     // under the ring follows.
     if (watched == &surface_ && event->type() == QEvent::FocusIn)
         QMetaObject::invokeMethod(this, &BoardAccess::sendRingFocus, Qt::QueuedConnection);
+    // T asks for the time left.
+    if (watched == &surface_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const auto modifiers = key->modifiers() & ~(Qt::KeypadModifier | Qt::ShiftModifier);
+        if (key->key() == Qt::Key_T && modifiers == Qt::NoModifier) {
+            if (!key->isAutoRepeat())
+                say(timeText());
+            return true;
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 

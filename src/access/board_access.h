@@ -1,14 +1,17 @@
 #pragma once
 
 #include "access/board_reading.h"
+#include "access/narration.h"
 
 #include <QAccessible>
 #include <QObject>
+#include <QStringList>
 #include <functional>
 #include <vector>
 
 namespace duovak {
 
+class Announcer;
 class BoardSurface;
 
 // Makes the board readable by a screen reader: puts an accessibility
@@ -18,6 +21,11 @@ class BoardSurface;
 // clock it keeps only what it last told the reader, to tell the difference
 // (a picture loaded under a cover says nothing new). Lives as a child of the
 // surface.
+//
+// It also says what happened: once whatever changed the board has finished
+// (a key, a press, a start), one message with the picture opened, the
+// turn's result or its end, or the start of a game; the seconds left on T
+// and, politely, at a few warnings.
 class BoardAccess : public QObject {
     Q_OBJECT
   public:
@@ -34,15 +42,28 @@ class BoardAccess : public QObject {
     void turnChanged();
     // The clock was switched on or off: a game started or ended.
     void clockSwitched();
+    // A game start set the clock to its full time.
+    void gameStarted();
+    // The tick showed the seconds left.
+    void secondsShown(int seconds);
 
     // What the clock object says about the game (its description).
     QString clockNews() const { return clockNews_; }
+    // What T says.
+    QString timeText() const;
+
+    // The seconds left at which the player is warned without asking.
+    static constexpr int WarningSeconds[] = {60, 30, 10};
 
     // The events go to Qt's accessibility, and from there to the platform's
     // reader bridge, while one is active; a sink set here takes them instead
     // (a test that listens).
     using EventSink = std::function<void(QAccessibleEvent& event)>;
     void setEventSink(EventSink sink) { sink_ = std::move(sink); }
+    // Where the messages go: the window's notifications unless a test sets
+    // its own (which must outlive this).
+    void setAnnouncer(Announcer& announcer) { announcer_ = &announcer; }
+    Announcer& announcer() const { return *announcer_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -54,6 +75,10 @@ class BoardAccess : public QObject {
         QString text;
     };
     Cell cellNow(int k) const;
+    BoardSight sightNow() const;
+    void say(const QString& text);
+    void settleLater();
+    void settle();
     void sendRingFocus();
     bool listening() const;
     void send(QAccessibleEvent& event) const;
@@ -65,6 +90,12 @@ class BoardAccess : public QObject {
     QString clockText_;
     QString clockNews_;
     EventSink sink_;
+    Announcer* announcer_ = nullptr;
+    // The board as the last message left it, and what is to be said next.
+    BoardSight told_;
+    QStringList toSay_;
+    bool started_ = false;
+    bool settling_ = false;
 };
 
 } // namespace duovak

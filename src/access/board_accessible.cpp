@@ -1,6 +1,7 @@
 #include "access/board_accessible.h"
 
 #include "access/board_access.h"
+#include "access/narration.h"
 #include "controls/board_surface.h"
 #include "core/spoken_texts.h"
 
@@ -55,9 +56,10 @@ class CellAccessible : public BoardPart, public QAccessibleActionInterface {
             return {};
         switch (t) {
         case QAccessible::Name:
-            return cellName(k_, surface_->keyColumns());
+            return spokenPlace(k_, surface_->keyColumns());
         case QAccessible::Description:
-            return cellStateText(a->reading().cellState(k_), a->reading().pictureName(k_));
+            return spokenState(a->reading().cellState(k_),
+                               spokenPicture(a->reading().pictureName(k_)));
         default:
             return {};
         }
@@ -182,22 +184,6 @@ class ClockAccessible : public BoardPart, public QAccessibleTextInterface {
 };
 
 } // namespace
-
-QString cellName(int k, int columns) {
-    return spoken::cellName(k, (k - 1) / columns + 1, (k - 1) % columns + 1);
-}
-
-QString cellStateText(CellState state, const QString& picture) {
-    switch (state) {
-    case CellState::Closed:
-        return spoken::CellClosed;
-    case CellState::Found:
-        return spoken::CellFound;
-    case CellState::Open:
-        break;
-    }
-    return picture.isEmpty() ? spoken::CellOpenWithoutPicture : spoken::cellOpen(picture);
-}
 
 BoardAccessible::BoardAccessible(BoardSurface* surface)
     : QAccessibleWidget(surface, QAccessible::Pane) {}

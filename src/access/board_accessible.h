@@ -40,8 +40,4 @@ QAccessibleInterface* boardAccessibleFactory(const QString& className, QObject* 
 // Installs the factory, once; before the first surface is made.
 void installBoardAccessibility();
 
-// The texts a reader hears for a cell.
-QString cellName(int k, int columns);
-QString cellStateText(CellState state, const QString& picture);
-
 } // namespace duovak

@@ -152,9 +152,15 @@ void BoardSurface::keyPressEvent(QKeyEvent* event) {
     const int key = event->key();
     if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
         event->accept();
-        // A held key is one press, as a held mouse button is.
-        if (!event->isAutoRepeat())
+        // A held key is one press, as a held mouse button is. While the
+        // ring is hidden the key only shows it: a player who cannot see the
+        // board first learns where a press would land.
+        if (event->isAutoRepeat())
+            return;
+        if (ringShown_)
             pressRingCell();
+        else
+            showRing();
         return;
     }
     const int next = cellAfterKey(ringCell_, key, columns_, keyCellCount());

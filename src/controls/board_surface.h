@@ -15,7 +15,8 @@ namespace duovak {
 // It also plays by keyboard: the arrow keys, Home and End move a focus ring
 // over the key cells, and Space or Enter presses at the centre of the ringed
 // cell through the same routing as the mouse. The ring shows only once a key
-// has moved or pressed, so a mouse player sees the board as it always was.
+// has moved it or asked for it (Space or Enter while it is hidden only shows
+// it), so a mouse player sees the board as it always was.
 class BoardSurface : public QWidget {
     Q_OBJECT
   public:

@@ -1,7 +1,7 @@
 #pragma once
 
-// What the screen reader says of the board, beside the game's own texts in
-// texts.h: names, descriptions and news, in Dutch like the rest.
+// What the screen reader says, beside the game's own texts in texts.h:
+// names, descriptions, news and what play announces, in Dutch like the rest.
 
 #include <QString>
 
@@ -10,19 +10,50 @@ namespace duovak::spoken {
 inline const QString Board = QStringLiteral("Speelveld");
 inline const QString TurnOver =
     QStringLiteral("De beurt is om: druk nog een keer om de vakken om te draaien");
-inline QString cellName(int cell, int row, int column) {
-    return QStringLiteral("Vak %1, rij %2 kolom %3").arg(cell).arg(row).arg(column);
-}
-inline const QString CellClosed = QStringLiteral("dicht");
-inline const QString CellFound = QStringLiteral("gevonden");
-inline const QString CellOpenWithoutPicture = QStringLiteral("open, geen plaatje");
-inline QString cellOpen(const QString& picture) {
-    return QStringLiteral("open, plaatje %1").arg(picture);
-}
 inline const QString Clock = QStringLiteral("Resterende tijd");
 inline const QString GameStarted = QStringLiteral("Het spel is begonnen, de tijd loopt");
 inline QString gameEnded(const QString& secondsLeft) {
     return QStringLiteral("Het spel is afgelopen, resterende tijd %1 seconden").arg(secondsLeft);
 }
+
+// The cells and what play announces, short: a blind player races the same
+// clock.
+inline QString place(int row, int column) {
+    return QStringLiteral("rij %1, kolom %2").arg(row).arg(column);
+}
+inline const QString Closed = QStringLiteral("dicht");
+// An open cell without a picture of its own.
+inline const QString NoPicture = QStringLiteral("leeg");
+// A found cell, and the second cell of a turn that found a pair; without a
+// picture, only that it is found.
+inline QString found(const QString& picture) {
+    return picture.isEmpty() ? QStringLiteral("gevonden")
+                             : QStringLiteral("gevonden %1").arg(picture);
+}
+inline QString pairFound(const QString& picture) {
+    return picture.isEmpty() ? QStringLiteral("gevonden")
+                             : QStringLiteral("gevonden: %1").arg(picture);
+}
+inline QString noPair(const QString& second, const QString& first) {
+    return QStringLiteral("%1, geen paar met %2. Druk, beurt voorbij").arg(second, first);
+}
+// The press that ends a turn covers its cells again.
+inline const QString TurnEnded = Closed;
+inline QString gameStarted(int seconds) {
+    return QStringLiteral("Spel begonnen, %1 seconden").arg(seconds);
+}
+inline QString secondsLeft(int seconds) {
+    return seconds == 1 ? QStringLiteral("nog 1 seconde")
+                        : QStringLiteral("nog %1 seconden").arg(seconds);
+}
+inline QString clockStopped(int seconds) {
+    return QStringLiteral("klok staat stil, %1").arg(secondsLeft(seconds));
+}
+// The picture-open dialogs say which of them is open.
+inline QString pictureDialog(int number, int count) {
+    return QStringLiteral("plaatje %1 van %2").arg(number).arg(count);
+}
+inline const QString PreviewPicture = QStringLiteral("Voorbeeld");
+inline const QString PreviewButton = QStringLiteral("Groot voorbeeld");
 
 } // namespace duovak::spoken

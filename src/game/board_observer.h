@@ -23,6 +23,9 @@ class BoardObserver {
     virtual void secondsShown(std::int32_t /*seconds*/) {}
     // The clock was started or stopped.
     virtual void clockRunningChanged(bool /*running*/) {}
+    // StartClock set the seconds left to the full time and the clock runs,
+    // also when it ran already (a game started).
+    virtual void clockStarted() {}
 };
 
 } // namespace duovak

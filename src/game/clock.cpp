@@ -7,6 +7,9 @@ namespace duovak {
 void Board::StartClock() {
     TimeLeft = GameSeconds;
     setClockRunning(true);
+    const std::vector<BoardObserver*> observers = observers_;
+    for (BoardObserver* observer : observers)
+        observer->clockStarted();
 }
 
 void Board::Timer1Timer() {

@@ -1,6 +1,6 @@
 // Play by keyboard: the ring over the cells, drawn only once a key has moved
-// or pressed, above whatever the cell shows; Space and Enter press through
-// the mouse's routing, so every rule of play stays as it is.
+// or asked for it, above whatever the cell shows; Space and Enter press
+// through the mouse's routing, so every rule of play stays as it is.
 #include "access_fixture.h"
 
 #include "pictures/raster_picture.h"
@@ -138,10 +138,38 @@ TEST_F(Keyboard, ArrowsHomeAndEndWalkTheGrid) {
     }
 }
 
+TEST_F(Keyboard, WhileTheRingIsHiddenSpaceOrEnterOnlyShowsIt) {
+    struct Case {
+        const char* what;
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {{"Space", Qt::Key_Space, {}},
+                          {"Return", Qt::Key_Return, {}},
+                          {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A new window each time: nothing hides the ring again.
+        TearDown();
+        SetUp();
+        ASSERT_FALSE(surface().ringShown());
+        key(c.key, c.modifiers);
+        EXPECT_TRUE(surface().ringShown());
+        EXPECT_EQ(surface().ringCell(), 1);
+        EXPECT_EQ(visibleCovers(), 34);
+        EXPECT_EQ(openedFlags(), 0);
+        // The next one presses the ringed cell.
+        key(c.key, c.modifiers);
+        EXPECT_FALSE(cover(1).visible());
+    }
+}
+
 TEST_F(Keyboard, SpaceAndEnterPressAsTheMouseDoes) {
-    // The first key press both shows the ring and opens cell 1.
+    // The first key shows the ring, the second opens cell 1.
     key(Qt::Key_Space);
     EXPECT_TRUE(surface().ringShown());
+    EXPECT_TRUE(cover(1).visible());
+    key(Qt::Key_Space);
     EXPECT_FALSE(cover(1).visible());
     EXPECT_EQ(board().Opened[1], 1);
     // Again on the open cell: it lands on its picture and does nothing.
@@ -181,6 +209,7 @@ TEST_F(Keyboard, SpaceAndEnterPressAsTheMouseDoes) {
 }
 
 TEST_F(Keyboard, AHeldKeyIsOnePress) {
+    surface().moveRing(1);
     QKeyEvent first(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
     QCoreApplication::sendEvent(&surface(), &first);
     EXPECT_FALSE(cover(1).visible());

@@ -54,10 +54,8 @@ TEST_F(Reader, TheWindowTheBoardItsCellsAndTheClock) {
         SCOPED_TRACE(k);
         QAccessibleInterface* c = cell(k);
         ASSERT_NE(c, nullptr);
-        const QString name = QStringLiteral("Vak %1, rij %2 kolom %3")
-                                 .arg(k)
-                                 .arg((k - 1) / 7 + 1)
-                                 .arg((k - 1) % 7 + 1);
+        const QString name =
+            QStringLiteral("rij %1, kolom %2").arg((k - 1) / 7 + 1).arg((k - 1) % 7 + 1);
         EXPECT_EQ(c->text(QAccessible::Name), name);
         EXPECT_EQ(c->text(QAccessible::Description), "dicht");
         EXPECT_EQ(c->role(), QAccessible::Button);
@@ -69,8 +67,8 @@ TEST_F(Reader, TheWindowTheBoardItsCellsAndTheClock) {
         EXPECT_EQ(c->rect(), QRect(form().surface().mapToGlobal(rect.topLeft()), rect.size()));
         EXPECT_EQ(boardAccessible()->childAt(c->rect().center().x(), c->rect().center().y()), c);
     }
-    EXPECT_EQ(cell(9)->text(QAccessible::Name), "Vak 9, rij 2 kolom 2");
-    EXPECT_EQ(cell(34)->text(QAccessible::Name), "Vak 34, rij 5 kolom 6");
+    EXPECT_EQ(cell(9)->text(QAccessible::Name), "rij 2, kolom 2");
+    EXPECT_EQ(cell(34)->text(QAccessible::Name), "rij 5, kolom 6");
 
     ASSERT_NE(clock(), nullptr);
     EXPECT_EQ(clock()->text(QAccessible::Name), "Resterende tijd");
@@ -84,13 +82,13 @@ TEST_F(Reader, CellStatesBeforeAndAfterPresses) {
     loadInto(1, "kat.bmp");
     loadInto(4, "kat.bmp");
     pressCell(1);
-    EXPECT_EQ(stateOf(1), "open, plaatje kat.bmp");
+    EXPECT_EQ(stateOf(1), "kat");
     EXPECT_TRUE(cell(1)->state().pressed);
     EXPECT_FALSE(cell(1)->state().checked);
     EXPECT_EQ(boardAccessible()->text(QAccessible::Description), "");
     // A cell without a picture is open all the same.
     pressCell(2);
-    EXPECT_EQ(stateOf(2), "open, geen plaatje");
+    EXPECT_EQ(stateOf(2), "leeg");
     EXPECT_EQ(boardAccessible()->text(QAccessible::Description),
               "De beurt is om: druk nog een keer om de vakken om te draaien");
     // The press that ends the turn closes both.
@@ -102,12 +100,12 @@ TEST_F(Reader, CellStatesBeforeAndAfterPresses) {
     pressCell(1);
     boxes_.thenMessage([&](const ShownBox&) {
         // While the praise is open both pictures show.
-        EXPECT_EQ(stateOf(1), "open, plaatje kat.bmp");
-        EXPECT_EQ(stateOf(4), "open, plaatje kat.bmp");
+        EXPECT_EQ(stateOf(1), "kat");
+        EXPECT_EQ(stateOf(4), "kat");
     });
     pressCell(4);
     for (int k : {1, 4}) {
-        EXPECT_EQ(stateOf(k), "gevonden") << k;
+        EXPECT_EQ(stateOf(k), "gevonden kat") << k;
         EXPECT_TRUE(cell(k)->state().checked) << k;
         EXPECT_FALSE(cell(k)->state().pressed) << k;
     }
@@ -124,22 +122,22 @@ TEST_F(Reader, EveryChangeIsTold) {
     // A picture loaded under a cover changes nothing a reader hears.
     loadInto(2, "boom.bmp");
     pressCell(1);
-    const auto described = heardAbout("Vak 1, rij 1 kolom 1", QAccessible::DescriptionChanged);
+    const auto described = heardAbout("rij 1, kolom 1", QAccessible::DescriptionChanged);
     ASSERT_EQ(described.size(), 1u);
-    EXPECT_EQ(described[0].description, "open, plaatje zon.bmp");
-    const auto states = heardAbout("Vak 1, rij 1 kolom 1", QAccessible::StateChanged);
+    EXPECT_EQ(described[0].description, "zon");
+    const auto states = heardAbout("rij 1, kolom 1", QAccessible::StateChanged);
     ASSERT_EQ(states.size(), 1u);
     EXPECT_TRUE(states[0].changed.pressed);
     // Nothing about cells that did not change.
-    EXPECT_TRUE(heardAbout("Vak 2, rij 1 kolom 2", QAccessible::DescriptionChanged).empty());
+    EXPECT_TRUE(heardAbout("rij 1, kolom 2", QAccessible::DescriptionChanged).empty());
 
     boxes_.thenMessage();
     pressCell(4);
-    for (const char* name : {"Vak 1, rij 1 kolom 1", "Vak 4, rij 1 kolom 4"}) {
+    for (const char* name : {"rij 1, kolom 1", "rij 1, kolom 4"}) {
         SCOPED_TRACE(name);
         const auto found = heardAbout(name, QAccessible::DescriptionChanged);
         ASSERT_FALSE(found.empty());
-        EXPECT_EQ(found.back().description, "gevonden");
+        EXPECT_TRUE(found.back().description.startsWith("gevonden"));
         const auto checked = heardAbout(name, QAccessible::StateChanged);
         ASSERT_FALSE(checked.empty());
         EXPECT_TRUE(checked.back().changed.checked);
@@ -191,10 +189,10 @@ TEST_F(Reader, FocusFollowsTheRing) {
     EXPECT_EQ(boardAccessible()->focusChild(), cell(2));
     EXPECT_TRUE(cell(2)->state().focused);
     EXPECT_FALSE(cell(1)->state().focused);
-    EXPECT_EQ(heardAbout("Vak 2, rij 1 kolom 2", QAccessible::Focus).size(), 1u);
+    EXPECT_EQ(heardAbout("rij 1, kolom 2", QAccessible::Focus).size(), 1u);
     QTest::keyClick(&form().surface(), Qt::Key_End);
     EXPECT_EQ(boardAccessible()->focusChild(), cell(34));
-    EXPECT_EQ(heardAbout("Vak 34, rij 5 kolom 6", QAccessible::Focus).size(), 1u);
+    EXPECT_EQ(heardAbout("rij 5, kolom 6", QAccessible::Focus).size(), 1u);
 }
 
 TEST_F(Reader, PressActionPressesTheCell) {
@@ -206,7 +204,7 @@ TEST_F(Reader, PressActionPressesTheCell) {
     EXPECT_TRUE(cover(9).visible());
     QCoreApplication::processEvents();
     EXPECT_FALSE(cover(9).visible());
-    EXPECT_EQ(stateOf(9), "open, geen plaatje");
+    EXPECT_EQ(stateOf(9), "leeg");
     EXPECT_EQ(form().surface().ringCell(), 9);
 }
 

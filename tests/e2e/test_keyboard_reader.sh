@@ -25,7 +25,7 @@ grep -qx 'board|Speelveld||35' <<<"$dump" || fail "the board: $(grep '^board' <<
 for k in 1 7 8 29 34; do
     row=$(((k - 1) / 7 + 1))
     column=$(((k - 1) % 7 + 1))
-    grep -q "^cell|$k|Vak $k, rij $row kolom $column|dicht|" <<<"$dump" ||
+    grep -q "^cell|$k|rij $row, kolom $column|dicht|" <<<"$dump" ||
         fail "cell $k reads '$(grep "^cell|$k|" <<<"$dump")'"
 done
 [[ $(grep -c '^cell|[0-9]*|[^|]*|dicht|' <<<"$dump") -eq 34 ]] || fail "a cell is not closed: $dump"
@@ -52,14 +52,17 @@ done
 xdotool key --clearmodifiers m
 expect_dump clock '^clock\|Resterende tijd\|1[01][0-9]\|Het spel is begonnen'
 
-# A miss: cell 1 (the ring starts there), then cell 2; Enter ends the turn.
+# A miss: cell 1 (the ring starts there; the first Space only shows it),
+# then cell 2; Enter ends the turn.
 expect_cell 1 dicht focused
 press_key space
-expect_cell 1 "open, plaatje ZON.JPG" pressed
+expect_cell 1 dicht focused
+press_key space
+expect_cell 1 "ZON" pressed
 press_key Right
 expect_cell 2 dicht focused
 press_key space
-expect_cell 2 "open, plaatje huis.bmp" 'focused,pressed'
+expect_cell 2 "huis" 'focused,pressed'
 expect_dump board '^board\|Speelveld\|De beurt is om'
 [[ $(box_count) -eq 1 ]] || fail "a miss showed a box: $(wait_box 2)"
 press_key Return
@@ -70,13 +73,13 @@ expect_dump board '^board\|Speelveld\|\|35$'
 # A pair: cells 1 and 4, reached with Home and the arrows.
 press_key Home
 press_key space
-expect_cell 1 "open, plaatje ZON.JPG"
+expect_cell 1 "ZON"
 for _ in 1 2 3; do press_key Right; done
 press_key space
 expect_box 2 "duovak" "$PRAISE" 10 >/dev/null
 close_box_with Return 2
-expect_cell 1 gevonden
-expect_cell 4 gevonden 'focused,checked'
+expect_cell 1 "gevonden ZON"
+expect_cell 4 "gevonden ZON" 'focused,checked'
 expect_dump board '^board\|Speelveld\|De beurt is om'
 press_key space
 expect_dump board '^board\|Speelveld\|\|35$'
@@ -84,16 +87,16 @@ expect_dump board '^board\|Speelveld\|\|35$'
 press_key Home
 press_key space
 sleep 0.5
-expect_cell 1 gevonden
+expect_cell 1 "gevonden ZON"
 expect_dump board '^board\|Speelveld\|\|35$'
 [[ $(box_count) -eq 2 ]] || fail "a press on a found cell showed a box: $(wait_box 3)"
 
 # What a listening reader was told on the way.
 for want in 'object:property-change:accessible-description|Resterende tijd|Het spel is begonnen' \
-    'object:property-change:accessible-description|Vak 1, rij 1 kolom 1|open, plaatje ZON.JPG' \
-    'object:property-change:accessible-description|Vak 4, rij 1 kolom 4|gevonden' \
-    'object:state-changed:focused|Vak 2, rij 1 kolom 2|' \
-    'object:state-changed:checked|Vak 4, rij 1 kolom 4|'; do
+    'object:property-change:accessible-description|rij 1, kolom 1|ZON' \
+    'object:property-change:accessible-description|rij 1, kolom 4|gevonden ZON' \
+    'object:state-changed:focused|rij 1, kolom 2|' \
+    'object:state-changed:checked|rij 1, kolom 4|'; do
     grep -qF "$want" "$events" || fail "no event '$want'; seen: $(sort -u "$events" | head -40)"
 done
 

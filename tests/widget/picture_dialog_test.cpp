@@ -1,11 +1,13 @@
 // The picture-open dialog on its own: its file-type list, what it hands
 // back, and what it remembers.
 #include "app/dialogs/picture_dialog.h"
+#include "app/dialogs/picture_preview.h"
 #include "core/error.h"
 #include "dialog_driver.h"
 #include "picture_files.h"
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
@@ -14,6 +16,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <gtest/gtest.h>
 
 namespace duovak::testing {
@@ -263,6 +266,49 @@ TEST(PictureDialogs, MadeWhenFirstUsedAndKept) {
         EXPECT_THROW(dialogs.dialog(p), Error) << p;
     EXPECT_FALSE(dialogs.made(0));
     EXPECT_FALSE(dialogs.made(18));
+}
+
+TEST_F(PictureDialogTest, AReaderHearsWhichDialogIsOpenAndWhatThePreviewShows) {
+    PictureDialogs dialogs(nullptr, 17);
+    struct Seen {
+        QString title, name, description, view, viewDescription, button;
+    };
+    std::vector<Seen> seen;
+    auto look = [&](QFileDialog& dialog) {
+        auto* preview = dialog.findChild<PicturePreview*>(QStringLiteral("PicturePreview"));
+        ASSERT_NE(preview, nullptr);
+        QAccessibleInterface* window = QAccessible::queryAccessibleInterface(&dialog);
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&preview->view());
+        QAccessibleInterface* button =
+            QAccessible::queryAccessibleInterface(&preview->previewButton());
+        seen.push_back({dialog.windowTitle(), window->text(QAccessible::Name),
+                        window->text(QAccessible::Description), view->text(QAccessible::Name),
+                        view->text(QAccessible::Description), button->text(QAccessible::Name)});
+    };
+    DialogScript script;
+    const auto lookAndCancel = [&](QFileDialog& dialog) {
+        look(dialog);
+        pressCancel(dialog);
+    };
+    // Dialog 17 opens again on the file last confirmed in it, which the
+    // preview shows.
+    script.then(lookAndCancel).then(confirmName(a_)).then(lookAndCancel);
+    dialogs.dialog(3).execute();
+    dialogs.dialog(17).execute();
+    dialogs.dialog(17).execute();
+    ASSERT_EQ(seen.size(), 2u);
+    for (const Seen& s : seen) {
+        // The title is the window system's, the same for all 17.
+        EXPECT_EQ(s.title, seen[0].title);
+        EXPECT_EQ(s.view, "Voorbeeld");
+        EXPECT_EQ(s.button, "Groot voorbeeld");
+    }
+    EXPECT_EQ(seen[0].name, seen[0].title + ", plaatje 3 van 17");
+    EXPECT_EQ(seen[0].description, "plaatje 3 van 17");
+    EXPECT_EQ(seen[0].viewDescription, "(None)");
+    EXPECT_EQ(seen[1].name, seen[1].title + ", plaatje 17 van 17");
+    EXPECT_EQ(seen[1].viewDescription, "a.bmp (8x8)");
+    EXPECT_EQ(script.unexpected(), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/dialogs/picture_preview.h"
 #include "app/window/outer_frame.h"
 #include "core/error.h"
+#include "core/spoken_texts.h"
 #include "core/texts.h"
 #include "pictures/picture_formats.h"
 
@@ -32,7 +33,7 @@ PictureDialog& PictureDialogs::dialog(int p) {
         throw Error("No picture dialog " + std::to_string(p));
     auto& dialog = dialogs_[size_t(p - 1)];
     if (!dialog)
-        dialog = std::make_unique<PictureDialog>(owner_);
+        dialog = std::make_unique<PictureDialog>(owner_, p, count());
     return *dialog;
 }
 
@@ -129,7 +130,8 @@ void placeOnScreen(QDialog& dialog, const QWidget* owner, const QSize& size) {
 
 } // namespace
 
-PictureDialog::PictureDialog(QWidget* owner) : owner_(owner) {}
+PictureDialog::PictureDialog(QWidget* owner, int number, int count)
+    : owner_(owner), number_(number), count_(count) {}
 
 QStringList PictureDialog::filterLabels() {
     QStringList labels;
@@ -184,6 +186,12 @@ std::optional<QString> PictureDialog::execute() {
     preview->showFile(fileName_);
 
     dialog.setWindowModality(Qt::ApplicationModal);
+    if (number_ > 0) {
+        // The title stays the window system's; a reader hears which one.
+        const QString which = spoken::pictureDialog(number_, count_);
+        dialog.setAccessibleName(dialog.windowTitle() + QStringLiteral(", ") + which);
+        dialog.setAccessibleDescription(which);
+    }
     if (openedHook)
         QMetaObject::invokeMethod(
             &dialog,

@@ -17,8 +17,10 @@ namespace duovak {
 // file-type entry last confirmed in it; a cancelled run changes neither.
 class PictureDialog {
   public:
-    // The owner is the window the dialog opens over; it may be null.
-    explicit PictureDialog(QWidget* owner = nullptr);
+    // The owner is the window the dialog opens over; it may be null. A
+    // screen reader is told which dialog of how many this is, when a number
+    // is given.
+    explicit PictureDialog(QWidget* owner = nullptr, int number = 0, int count = 0);
 
     // Runs the dialog modally (the event loop goes on meanwhile) and hands
     // back the full path of the confirmed file, or nothing when the player
@@ -38,6 +40,8 @@ class PictureDialog {
 
   private:
     QWidget* owner_;
+    int number_;
+    int count_;
     QString fileName_;
     int filterIndex_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "app/window/form1.h"
 #include "controls/picture_control.h"
+#include "core/spoken_texts.h"
 #include "core/texts.h"
 #include "pictures/fitting.h"
 #include "pictures/load_picture_file.h"
@@ -77,12 +78,15 @@ PicturePreview::PicturePreview(QWidget* parent)
     button_ = new QToolButton(this);
     button_->setObjectName(QStringLiteral("PreviewButton"));
     button_->setToolTip(texts::Preview);
+    button_->setAccessibleName(spoken::PreviewButton);
     button_->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     button_->setEnabled(false);
     view_ = new PictureView(control_, this);
     view_->setObjectName(QStringLiteral("PreviewPane"));
     view_->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     view_->setMinimumSize(160, 160);
+    view_->setAccessibleName(spoken::PreviewPicture);
+    view_->setAccessibleDescription(texts::PreviewNoPicture);
 
     auto* top = new QHBoxLayout;
     top->addWidget(caption_, 1);
@@ -114,6 +118,7 @@ void PicturePreview::repaintViews() {
 void PicturePreview::showNothing() {
     control_.setPicture(nullptr);
     caption_->setText(texts::PreviewCaption);
+    view_->setAccessibleDescription(texts::PreviewNoPicture);
     button_->setEnabled(false);
     repaintViews();
 }
@@ -135,6 +140,8 @@ void PicturePreview::showFile(const QString& path) {
     }
     const QSize size = control_.picture()->naturalSize();
     caption_->setText(texts::previewSize(size.width(), size.height()));
+    // Read with the picture: its file and its size.
+    view_->setAccessibleDescription(QFileInfo(path).fileName() + caption_->text());
     button_->setEnabled(true);
     repaintViews();
 }

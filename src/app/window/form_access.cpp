@@ -44,14 +44,19 @@ void FormAccess::partChanged(const BoardPart& part) {
         access_->turnChanged();
 }
 
-void FormAccess::secondsShown(std::int32_t) {
+void FormAccess::secondsShown(std::int32_t seconds) {
     if (access_)
-        access_->refresh();
+        access_->secondsShown(seconds);
 }
 
 void FormAccess::clockRunningChanged(bool) {
     if (access_)
         access_->clockSwitched();
+}
+
+void FormAccess::clockStarted() {
+    if (access_)
+        access_->gameStarted();
 }
 
 int FormAccess::cellCount() const {
@@ -86,6 +91,10 @@ QRect FormAccess::clockRect() const {
 
 bool FormAccess::clockRunning() const {
     return view_.clockRunning();
+}
+
+int FormAccess::secondsLeft() const {
+    return form_.board().TimeLeft;
 }
 
 } // namespace duovak

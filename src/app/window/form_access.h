@@ -28,12 +28,14 @@ class FormAccess : public BoardReading, private BoardObserver {
     QString clockText() const override;
     QRect clockRect() const override;
     bool clockRunning() const override;
+    int secondsLeft() const override;
 
   private:
     void cellStateChanged(int cell, CellState state) override;
     void partChanged(const BoardPart& part) override;
     void secondsShown(std::int32_t seconds) override;
     void clockRunningChanged(bool running) override;
+    void clockStarted() override;
 
     TForm1& form_;
     const BoardView& view_;

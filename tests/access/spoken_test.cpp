@@ -1,0 +1,396 @@
+// What the screen reader is given to say: the cells' texts, one message per
+// key or press for each situation of play, the time on T and its warnings,
+// and the announcer's rules (nothing while the program is not active, a
+// polite message after the last one).
+#include "access_fixture.h"
+
+#include "access/announcer.h"
+#include "access/board_access.h"
+#include "access/narration.h"
+#include "access/notice_announcer.h"
+#include "writers/bmp_writer.h"
+
+#include <QAccessibleWidget>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace duovak::testing {
+namespace {
+
+TEST(SpokenTexts, CellsArePlacedAndShowTheirPicturesName) {
+    EXPECT_EQ(spokenPlace(1, 7), "rij 1, kolom 1");
+    EXPECT_EQ(spokenPlace(10, 7), "rij 2, kolom 3");
+    EXPECT_EQ(spokenPlace(34, 7), "rij 5, kolom 6");
+
+    struct Case {
+        const char* file;
+        const char* spoken;
+    };
+    const Case files[] = {
+        {"zon.jpg", "zon"},         {"/home/anna/Pictures/kat.jpeg", "kat"},
+        {"ZON.JPG", "ZON"},         {"vakantie.2023.bmp", "vakantie.2023"},
+        {"geen-punt", "geen-punt"}, {"map.d/huis", "huis"},
+        {".jpg", ".jpg"},           {"", ""},
+    };
+    for (const Case& c : files)
+        EXPECT_EQ(spokenPicture(QString::fromUtf8(c.file)), QString::fromUtf8(c.spoken)) << c.file;
+
+    struct State {
+        CellState state;
+        const char* picture;
+        const char* spoken;
+    };
+    const State states[] = {
+        {CellState::Closed, "zon", "dicht"}, {CellState::Open, "zon", "zon"},
+        {CellState::Open, "", "leeg"},       {CellState::Found, "zon", "gevonden zon"},
+        {CellState::Found, "", "gevonden"},
+    };
+    for (const State& c : states)
+        EXPECT_EQ(spokenState(c.state, QString::fromUtf8(c.picture)), QString::fromUtf8(c.spoken))
+            << c.spoken;
+}
+
+// A board of 34 cells, cell k showing picture "p<k>" (cell 3: none), with
+// the given cells open and found and the overlay up or not.
+BoardSight sight(std::vector<int> open, std::vector<int> found = {}, bool turnOver = false) {
+    BoardSight s;
+    for (int k = 1; k <= 34; ++k) {
+        s.cells.push_back(CellState::Closed);
+        s.pictures.push_back(k == 3 ? QString() : QStringLiteral("p%1").arg(k));
+    }
+    for (int k : open)
+        s.cells[size_t(k - 1)] = CellState::Open;
+    for (int k : found)
+        s.cells[size_t(k - 1)] = CellState::Found;
+    s.turnOver = turnOver;
+    return s;
+}
+
+TEST(SpokenTexts, EachChangeOfPlaySaysWhatHappened) {
+    struct Case {
+        const char* what;
+        BoardSight before;
+        BoardSight after;
+        const char* spoken;
+    };
+    const Case cases[] = {
+        {"the first cell of a turn", sight({}), sight({9}), "p9"},
+        {"a first cell without a picture", sight({}), sight({3}), "leeg"},
+        {"a second cell that is no partner", sight({1}), sight({1, 2}, {}, true),
+         "p2, geen paar met p1. Druk, beurt voorbij"},
+        {"a miss on a cell without a picture", sight({3}), sight({3, 2}, {}, true),
+         "p2, geen paar met leeg. Druk, beurt voorbij"},
+        // While the praise box is open both cells show, no marker yet.
+        {"the partner, the praise box open", sight({9}), sight({9, 32}), "gevonden: p32"},
+        {"the partner opened first", sight({32}), sight({32, 9}), "gevonden: p9"},
+        {"the pair, its box closed", sight({9}), sight({}, {9, 32}, true), "gevonden: p32"},
+        {"a pair without pictures", sight({8}), sight({8, 3}), "gevonden"},
+        // Told with the box already: the markers come up without a word.
+        {"the markers after the praise", sight({9, 32}), sight({}, {9, 32}, true), ""},
+        {"the end of a missed turn", sight({1, 2}, {}, true), sight({}), "dicht"},
+        {"the end of a turn that found a pair", sight({}, {9, 32}, true), sight({}, {9, 32}),
+         "dicht"},
+        {"a press on an open cell's picture", sight({1}), sight({1}), ""},
+        {"a press on a found cell", sight({}, {1, 4}), sight({}, {1, 4}), ""},
+        {"a picture loaded under a cover", sight({}), sight({}), ""},
+        {"boards of other sizes", sight({}), BoardSight{}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(spokenChange(c.before, c.after), QString::fromUtf8(c.spoken)) << c.what;
+}
+
+struct Said {
+    QString text;
+    Announcer::Manner manner;
+};
+
+class RecordingAnnouncer : public Announcer {
+  public:
+    void announce(const QString& text, Manner manner) override { said.push_back({text, manner}); }
+    std::vector<Said> said;
+};
+
+// The window with pictures named after their cells' pairs in cells 1, 2, 4
+// and 9 (zon, huis, zon, boom), its messages recorded.
+class Spoken : public AccessFixture {
+  protected:
+    void SetUp() override {
+        AccessFixture::SetUp();
+        access().setAnnouncer(announcer_);
+        form().Timer1().setInterval(3600 * 1000); // no real tick in the test's time
+        loadInto(1, "zon.bmp");
+        loadInto(4, "zon.bmp");
+        loadInto(2, "huis.bmp");
+        loadInto(9, "boom.jpg.bmp");
+        settle();
+        announcer_.said.clear();
+    }
+
+  public:
+    BoardAccess& access() { return *BoardAccess::of(&form().surface()); }
+    void loadInto(int k, const QString& name) {
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString path = dir_.filePath(name);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(writers::writeBmp(image));
+        file.close();
+        LoadPictureFile(form().picture(k), QFile::encodeName(path));
+    }
+    // What the event loop does once a key or press has been handled.
+    static void settle() { QCoreApplication::processEvents(); }
+    void key(int key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyClick(&form().surface(), Qt::Key(key), modifiers);
+        settle();
+    }
+    // The messages since the last call.
+    std::vector<QString> said() {
+        std::vector<QString> texts;
+        for (const Said& s : announcer_.said)
+            texts.push_back(s.text);
+        announcer_.said.clear();
+        return texts;
+    }
+    using Texts = std::vector<QString>;
+
+    RecordingAnnouncer announcer_;
+    QTemporaryDir dir_;
+};
+
+TEST_F(Spoken, AGameByKeysSaysOneMessagePerKey) {
+    // The first Space only shows the ring: the reader reads the focused
+    // cell itself.
+    key(Qt::Key_Space);
+    EXPECT_EQ(said(), Texts{});
+    EXPECT_EQ(cell(1)->text(QAccessible::Name), "rij 1, kolom 1");
+    EXPECT_EQ(stateOf(1), "dicht");
+    key(Qt::Key_Space);
+    EXPECT_EQ(said(), Texts{"zon"});
+    EXPECT_EQ(stateOf(1), "zon");
+    // The same cell again: nothing happens, nothing is said.
+    key(Qt::Key_Return);
+    EXPECT_EQ(said(), Texts{});
+    key(Qt::Key_Right);
+    EXPECT_EQ(said(), Texts{});
+    key(Qt::Key_Space);
+    EXPECT_EQ(said(), Texts{"huis, geen paar met zon. Druk, beurt voorbij"});
+    key(Qt::Key_Space);
+    EXPECT_EQ(said(), Texts{"dicht"});
+
+    // A pair; the message comes while the praise box is open, as its
+    // event loop runs.
+    key(Qt::Key_Home);
+    key(Qt::Key_Space);
+    EXPECT_EQ(said(), Texts{"zon"});
+    for (int i = 0; i < 3; ++i)
+        key(Qt::Key_Right);
+    boxes_.thenMessage([&](const ShownBox&) {
+        settle();
+        EXPECT_EQ(said(), Texts{"gevonden: zon"});
+    });
+    key(Qt::Key_Space);
+    EXPECT_EQ(said(), Texts{});
+    EXPECT_EQ(stateOf(4), "gevonden zon");
+    key(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(said(), Texts{"dicht"});
+    // On a found cell a press does nothing.
+    key(Qt::Key_Space);
+    EXPECT_EQ(said(), Texts{});
+    for (const Said& s : announcer_.said)
+        EXPECT_EQ(s.manner, Announcer::Manner::Now);
+}
+
+TEST_F(Spoken, APairWhoseBoxRunsNoEventLoopIsToldAfterIt) {
+    pressCell(9);
+    settle();
+    EXPECT_EQ(said(), Texts{"boom.jpg"});
+    boxes_.thenMessage();
+    pressCell(32);
+    settle();
+    // Cell 32 has no picture of its own.
+    EXPECT_EQ(said(), Texts{"gevonden"});
+}
+
+TEST_F(Spoken, TheMouseAndTheReadersPressActionAreToldAsKeysAre) {
+    pressCell(2);
+    settle();
+    EXPECT_EQ(said(), Texts{"huis"});
+    cell(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    settle();
+    settle();
+    EXPECT_EQ(said(), Texts{"zon, geen paar met huis. Druk, beurt voorbij"});
+}
+
+TEST_F(Spoken, AStartIsToldOnceWithItsSeconds) {
+    pressCell(1);
+    settle();
+    said();
+    // What a start does to the cells goes unsaid.
+    resetBoardAsStart();
+    board().StartClock();
+    settle();
+    EXPECT_EQ(said(), Texts{"Spel begonnen, 120 seconden"});
+    // A restart while the clock runs is a start too.
+    form().Timer1().tick();
+    settle();
+    board().StartClock();
+    resetBoardAsStart();
+    settle();
+    EXPECT_EQ(said(), Texts{"Spel begonnen, 120 seconden"});
+}
+
+TEST_F(Spoken, TSaysTheSecondsLeft) {
+    key(Qt::Key_T);
+    EXPECT_EQ(said(), Texts{"klok staat stil, nog 0 seconden"});
+    board().StartClock();
+    settle();
+    said();
+    // Before the first tick the label still shows nothing, the count is full.
+    key(Qt::Key_T);
+    EXPECT_EQ(said(), Texts{"nog 120 seconden"});
+    for (int i = 0; i < 33; ++i)
+        form().Timer1().tick();
+    settle();
+    said();
+    key(Qt::Key_T, Qt::ShiftModifier);
+    EXPECT_EQ(said(), Texts{"nog 87 seconden"});
+    board().TimeLeft = 2;
+    form().Timer1().tick();
+    settle();
+    key(Qt::Key_T);
+    EXPECT_EQ(said(), Texts{"nog 1 seconde"});
+    // T with Alt or Ctrl is not the board's; T changes nothing on it.
+    key(Qt::Key_T, Qt::ControlModifier);
+    EXPECT_EQ(said(), Texts{});
+    EXPECT_EQ(visibleCovers(), 34);
+    EXPECT_FALSE(form().surface().ringShown());
+}
+
+TEST_F(Spoken, TheTimeIsToldPolitelyAtSixtyThirtyAndTenSeconds) {
+    board().StartClock();
+    settle();
+    said();
+    std::vector<int> warned;
+    for (int i = 0; i < 119; ++i) {
+        form().Timer1().tick();
+        settle();
+        for (const Said& s : announcer_.said) {
+            EXPECT_EQ(s.manner, Announcer::Manner::Polite);
+            EXPECT_EQ(s.text, QStringLiteral("nog %1 seconden").arg(board().TimeLeft));
+            warned.push_back(board().TimeLeft);
+        }
+        announcer_.said.clear();
+    }
+    EXPECT_EQ(warned, (std::vector<int>{60, 30, 10}));
+    // The time-out itself is the box's.
+    boxes_.thenMessage();
+    form().Timer1().tick();
+    settle();
+    EXPECT_EQ(said(), Texts{});
+}
+
+// The announcer of the real window, with a check of whether the program is
+// active that the test sets.
+class Notices : public AccessFixture {
+  protected:
+    void SetUp() override {
+        AccessFixture::SetUp();
+        announcer().setReadinessCheck([this] { return readiness_; });
+        announcer().setSink([this](const QString& text) {
+            heard_.push_back(text);
+            heardAt_.push_back(clock_.elapsed());
+        });
+        clock_.start();
+    }
+
+  public:
+    NoticeAnnouncer& announcer() {
+        return dynamic_cast<NoticeAnnouncer&>(BoardAccess::of(&form().surface())->announcer());
+    }
+    NoticeAnnouncer::Readiness readiness_ = NoticeAnnouncer::Readiness::Ready;
+    std::vector<QString> heard_;
+    std::vector<qint64> heardAt_;
+    QElapsedTimer clock_;
+};
+
+TEST_F(Notices, AReaderFindsTheNotificationInAStatusBarOfTheWindow) {
+    QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(&announcer().notice());
+    ASSERT_NE(notice, nullptr);
+    EXPECT_EQ(notice->role(), QAccessible::Notification);
+    ASSERT_NE(notice->parent(), nullptr);
+    EXPECT_EQ(notice->parent()->role(), QAccessible::StatusBar);
+    EXPECT_EQ(notice->parent()->parent(), window());
+    // Never seen on the screen.
+    EXPECT_TRUE(notice->state().invisible);
+    EXPECT_FALSE(announcer().notice().isVisible());
+}
+
+TEST_F(Notices, WhatIsAnnouncedInOneGoIsOneMessage) {
+    announcer().announce(QStringLiteral("zon"), Announcer::Manner::Now);
+    announcer().announce(QStringLiteral("nog 30 seconden"), Announcer::Manner::Polite);
+    announcer().announce(QStringLiteral("dicht"), Announcer::Manner::Now);
+    EXPECT_TRUE(heard_.empty()) << "said before the caller had finished";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 1000));
+    EXPECT_EQ(heard_[0], "zon. dicht. nog 30 seconden");
+}
+
+TEST_F(Notices, NothingIsSaidWhileTheProgramIsNotActive) {
+    using Readiness = NoticeAnnouncer::Readiness;
+    readiness_ = Readiness::Away;
+    announcer().announce(QStringLiteral("zon"), Announcer::Manner::Now);
+    // Held for a while: the board may be about to become active again.
+    QTest::qWait(300);
+    EXPECT_TRUE(heard_.empty());
+    readiness_ = Readiness::Ready;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 1000));
+    EXPECT_EQ(heard_[0], "zon");
+
+    // Dropped once it has waited too long.
+    readiness_ = Readiness::Away;
+    announcer().announce(QStringLiteral("nog 10 seconden"), Announcer::Manner::Polite);
+    QTest::qWait(NoticeAnnouncer::HoldMs + 300);
+    readiness_ = Readiness::Ready;
+    announcer().announce(QStringLiteral("huis"), Announcer::Manner::Now);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 2; }, 1000));
+    EXPECT_EQ(heard_[1], "huis");
+}
+
+TEST_F(Notices, AMessageWaitsLongerForABoxThatIsOpening) {
+    using Readiness = NoticeAnnouncer::Readiness;
+    readiness_ = Readiness::BoxOpening;
+    announcer().announce(QStringLiteral("gevonden: zon"), Announcer::Manner::Now);
+    QTest::qWait(NoticeAnnouncer::HoldMs + 300);
+    EXPECT_TRUE(heard_.empty()) << "said before the box was active";
+    readiness_ = Readiness::Ready;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 1000));
+    EXPECT_EQ(heard_[0], "gevonden: zon");
+}
+
+TEST_F(Notices, TheRealCheckHoldsAMessageUntilTheWindowIsActive) {
+    announcer().setReadinessCheck({});
+    // No window of the program is active yet.
+    announcer().announce(QStringLiteral("zon"), Announcer::Manner::Now);
+    QTest::qWait(300);
+    EXPECT_TRUE(heard_.empty());
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 1000));
+    EXPECT_EQ(heard_[0], "zon");
+}
+
+TEST_F(Notices, APoliteMessageWaitsUntilTheLastOneHasBeenSaid) {
+    const QString name = QStringLiteral("huis, geen paar met zon. Druk, beurt voorbij");
+    announcer().announce(name, Announcer::Manner::Now);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 1000));
+    announcer().announce(QStringLiteral("nog 30 seconden"), Announcer::Manner::Polite);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 2; }, 10000));
+    EXPECT_EQ(heard_[1], "nog 30 seconden");
+    EXPECT_GE(heardAt_[1] - heardAt_[0], qint64(name.size()) * NoticeAnnouncer::SpeakingMsPerChar);
+}
+
+} // namespace
+} // namespace duovak::testing

@@ -1,0 +1,119 @@
+# Helpers for the end-to-end tests that listen to the real screen reader:
+# Orca with its default settings on the test's own AT-SPI bus, speaking
+# through a speech-dispatcher of its own whose sound goes to libao's null
+# driver. What Orca said is read from its debug log ("SPEECH OUTPUT" lines).
+# Source after lib.sh and atspi.sh, and call start_orca after start_atspi.
+ORCA_PID=""
+SPEECHD_PID=""
+ORCA_LOG=""
+# The number of the first log line that orca_said looks at.
+ORCA_MARK=1
+
+orca_cleanup() {
+    [[ -n "$ORCA_PID" ]] && kill "$ORCA_PID" 2>/dev/null || true
+    [[ -n "$SPEECHD_PID" ]] && kill "$SPEECHD_PID" 2>/dev/null || true
+    if [[ -n "$ORCA_PID" ]]; then
+        for _ in $(seq 30); do
+            kill -0 "$ORCA_PID" 2>/dev/null || break
+            sleep 0.1
+        done
+        kill -9 "$ORCA_PID" 2>/dev/null || true
+        wait "$ORCA_PID" 2>/dev/null || true
+    fi
+}
+trap 'orca_cleanup; atspi_cleanup; e2e_cleanup' EXIT
+
+# Orca is the one thing a machine may lack; everything else scripts/setup
+# installs, so its absence fails.
+orca_or_skip() {
+    if ! command -v orca >/dev/null; then
+        echo "SKIP: orca is not installed (scripts/setup installs it)"
+        exit 77
+    fi
+}
+
+# Orca starts only where no other Orca of the same user runs, so the tests
+# that run it take turns: each holds this lock until it ends.
+ORCA_LOCK="${TMPDIR:-/tmp}/duovak-orca-$(id -u).lock"
+
+# Waits for its turn, then starts speech-dispatcher and Orca in a home of
+# their own and waits until Orca has said that it is on.
+start_orca() {
+    exec {ORCA_LOCK_FD}>"$ORCA_LOCK"
+    flock -w 900 "$ORCA_LOCK_FD" || fail "another test kept Orca for 15 minutes ($ORCA_LOCK)"
+    local others
+    others=$(pgrep -u "$(id -u)" -x orca || true)
+    [[ -z "$others" ]] ||
+        fail "an Orca of this user runs already (pid $others), and Orca runs once per user"
+    command -v speech-dispatcher >/dev/null ||
+        fail "speech-dispatcher is missing (scripts/setup installs it)"
+    local home="$E2E_WORK/home"
+    mkdir -p "$home/.config/speech-dispatcher" "$home/run"
+    chmod 700 "$home/run"
+    # Speech to nowhere: libao's null driver takes the sound and drops it.
+    cat >"$home/.config/speech-dispatcher/speechd.conf" <<'EOF'
+AudioOutputMethod "libao"
+DefaultModule espeak-ng
+AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
+EOF
+    echo "default_driver=null" >"$home/.libao"
+    export HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_CONFIG_HOME="$home/.config"
+    export XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache"
+    export GSETTINGS_BACKEND=memory
+    local socket="$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock"
+    mkdir -p "$(dirname "$socket")"
+    speech-dispatcher --run-single --timeout 0 --communication-method unix_socket \
+        --socket-path "$socket" --log-dir "$E2E_WORK" >"$E2E_WORK/speechd.out" 2>&1 &
+    SPEECHD_PID=$!
+    for _ in $(seq 100); do
+        [[ -S "$socket" ]] && break
+        kill -0 "$SPEECHD_PID" 2>/dev/null ||
+            fail "speech-dispatcher ended: $(cat "$E2E_WORK/speechd.out")"
+        sleep 0.1
+    done
+    [[ -S "$socket" ]] || fail "speech-dispatcher made no socket"
+    export SPEECHD_ADDRESS="unix_socket:$socket"
+    ORCA_LOG="$E2E_WORK/orca.log"
+    orca --debug-file="$ORCA_LOG" >"$E2E_WORK/orca.out" 2>&1 &
+    ORCA_PID=$!
+    orca_said "^Screen reader on" 60 >/dev/null
+}
+
+# What Orca spoke, one utterance a line, each after its log line's number,
+# from log line $1 on. Orca logs the utterance in quotes, then the voice.
+orca_utterances() {
+    tail -n "+${1:-1}" "$ORCA_LOG" 2>/dev/null | grep -n "SPEECH OUTPUT: '" |
+        sed -E "s/^([0-9]+):.*SPEECH OUTPUT: '(.*)'( voice=[^ {]*)? *\{[^{}]*\}$/\1:\2/"
+}
+orca_speech() { orca_utterances "${1:-1}" | cut -d: -f2-; }
+
+# Starts the next waits after everything Orca has logged so far.
+orca_mark() { ORCA_MARK=$(($(wc -l <"$ORCA_LOG") + 1)); }
+
+# Waits until Orca has spoken an utterance that matches the extended regular
+# expression $1 since the mark (for up to $2 seconds, default ATSPI_WAIT);
+# then moves the mark past it and keeps the utterance in ORCA_SAID. Fails
+# when it does not come.
+orca_heard() {
+    local until=$((SECONDS + ${2:-$ATSPI_WAIT})) line text
+    while :; do
+        while IFS= read -r line; do
+            text=${line#*:}
+            if [[ $text =~ $1 ]]; then
+                ORCA_MARK=$((ORCA_MARK + ${line%%:*}))
+                ORCA_SAID=$text
+                return 0
+            fi
+        done < <(orca_utterances "$ORCA_MARK")
+        kill -0 "$ORCA_PID" 2>/dev/null || fail "Orca ended while waiting for '$1'"
+        [[ $SECONDS -lt $until ]] || return 1
+        sleep 0.1
+    done
+}
+
+# The same, failing the test when the utterance does not come; prints it.
+orca_said() {
+    orca_heard "$@" ||
+        fail "Orca did not say '$1'; since the mark it said: $(orca_speech "$ORCA_MARK" | tail -20 | tr '\n' '|')"
+    echo "$ORCA_SAID"
+}

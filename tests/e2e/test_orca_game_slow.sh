@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# A short game played by keys alone and heard through the real screen reader:
+# Orca with its default settings, on the test's own buses, its speech sent
+# nowhere. Each result must be spoken: the start, the ring's cells, an
+# opened picture, a miss and the end of its turn, the seconds on T, a found
+# pair with its praise, the warnings at 60, 30 and 10 seconds and the
+# time-out. It waits for the whole game's 120 seconds.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/listed_game.sh"
+source "$(dirname "$0")/atspi.sh"
+source "$(dirname "$0")/orca.sh"
+orca_or_skip
+
+# No autorepeat: close_box_with holds a key until its box has closed.
+start_xvfb 1280x1024x24 -r
+start_openbox
+start_atspi
+start_orca
+start_duovak "$SAMPLES"
+expect_box 1 "duovak" "$GREETING" >/dev/null
+orca_said "^Klik op Start om plaatjes" >/dev/null
+close_box_with Return 1
+WIN=$(board_window)
+xdotool windowfocus --sync "$WIN"
+wait_active "$WIN"
+
+# The listed start by its access keys (the submenu's key once the menu shows).
+windows=$(program_windows | wc -l)
+access_key s
+for _ in $(seq $((ATSPI_WAIT * 10))); do
+    [[ $(program_windows | wc -l) -gt $windows ]] && break
+    sleep 0.1
+done
+[[ $(program_windows | wc -l) -gt $windows ]] || fail "Alt+S opened no menu"
+orca_mark
+xdotool key --clearmodifiers m
+orca_said "^Spel begonnen, 120 seconden\.?$" >/dev/null
+
+# A warning of the time left that falls on a key is said in its message.
+WARNING='(\. nog (60|30|10) seconden)?\.?$'
+# Presses key $1 and waits for Orca to say $2 (an extended regular
+# expression matched against one whole utterance), then $3, and so on, in
+# that order.
+key_says() {
+    orca_mark
+    xdotool key --clearmodifiers "$1"
+    shift
+    while [[ $# -gt 0 ]]; do
+        orca_said "^$1$WARNING" >/dev/null
+        shift
+    done
+}
+
+# The ring is hidden: the first Space only shows it, on cell 1.
+key_says space "rij 1, kolom 1 push button" "dicht"
+[[ $(cell_line 1 | cut -d'|' -f4) == dicht ]] || fail "the first Space opened cell 1"
+key_says space "ZON"
+# A miss: the second picture, both names and the turn; the next press closes.
+key_says Right "rij 1, kolom 2 push button" "dicht"
+key_says space "huis, geen paar met ZON\. Druk, beurt voorbij"
+key_says Return "dicht"
+key_says t "nog 1[01][0-9] seconden"
+
+# A pair: cells 1 and 4. The praise box is read, and the pair with it.
+key_says Home "rij 1, kolom 1 push button" "dicht"
+key_says space "ZON"
+key_says Right "rij 1, kolom 2 push button" "dicht"
+key_says Right "rij 1, kolom 3 push button" "dicht"
+key_says Right "rij 1, kolom 4 push button" "dicht"
+orca_mark
+mark=$ORCA_MARK
+xdotool key --clearmodifiers space
+expect_box 2 "duovak" "$PRAISE" 10 >/dev/null
+orca_said "^$PRAISE\.?$" >/dev/null
+ORCA_MARK=$mark
+orca_said "^gevonden: ZON$WARNING" >/dev/null
+# Back on the board, the reader reads the ringed cell as it is now.
+orca_mark
+close_box_with Return 2
+orca_said "^gevonden ZON\.?$" >/dev/null
+key_says space "dicht"
+
+# Without a key: the warnings, then the time-out box.
+for seconds in 60 30 10; do
+    orca_said "(^|\. )nog $seconds seconden\.?$" 90 >/dev/null
+done
+expect_box 3 "duovak" "$TIME_UP" 30 >/dev/null
+orca_said "^$TIME_UP\.?$" 10 >/dev/null
+close_box_with Return 3
+sleep 2
+wmctrl -i -c "$WIN"
+wait_exit 10
+echo "a game heard through Orca: passed"
