@@ -36,12 +36,7 @@ close_box_with Return 1
 WIN=$(board_window)
 xdotool windowfocus --sync "$WIN"
 wait_active "$WIN"
-windows=$(program_windows | wc -l)
-access_key s
-for _ in $(seq $((ATSPI_WAIT * 10))); do
-    [[ $(program_windows | wc -l) -gt $windows ]] && break
-    sleep 0.1
-done
+open_menu_with access_key s
 orca_mark
 xdotool key --clearmodifiers m
 orca_said "^Spel begonnen" >/dev/null

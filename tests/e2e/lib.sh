@@ -96,6 +96,21 @@ press_key() {
 # The program's visible windows (the board and any boxes), one id a line.
 program_windows() { xdotool search --onlyvisible --classname '^duovak$' 2>/dev/null || true; }
 
+# Runs the command "$@" (an access key, e.g. `access_key s`) and waits until
+# a new window of the program, the menu it opens, is on the screen: the
+# reader's bridge passes the submenu's key on only once the menu shows.
+# Waits up to 20 seconds.
+open_menu_with() {
+    local windows
+    windows=$(program_windows | wc -l)
+    "$@"
+    for _ in $(seq 200); do
+        [[ $(program_windows | wc -l) -gt $windows ]] && return 0
+        sleep 0.1
+    done
+    fail "$* opened no menu"
+}
+
 is_board_window() { xprop -id "$1" WM_NAME 2>/dev/null | grep -Eq '= *("")?$'; }
 
 # Waits for the board window to be mapped; prints its id.

@@ -78,15 +78,8 @@ press_key Return
 
 # "Start", "Zelf plaatjes kiezen", Yes: the first picture dialog opens.
 first_dialog() {
-    local windows
     xdotool windowfocus --sync "$1"
-    windows=$(program_windows | wc -l)
-    xdotool key --clearmodifiers alt+s
-    for _ in $(seq 50); do
-        (($(program_windows | wc -l) > windows)) && break
-        sleep 0.1
-    done
-    (($(program_windows | wc -l) > windows)) || fail "Alt+S opened no menu"
+    open_menu_with xdotool key --clearmodifiers alt+s
     xdotool key --clearmodifiers z
     expect_box "$2" "Confirm" \
         "Kies zometeen 17 plaatjes uit waarmee je het spel wil spelen. Let op dat je niet dezelfde plaatjes uitkiest! Weet je zeker dat je wil doorgaan?" >/dev/null

@@ -42,13 +42,7 @@ watch_events "$events"
 # the bridge gives back after the menu has opened must not close it.
 xdotool windowfocus --sync "$WIN"
 wait_active "$WIN"
-windows=$(program_windows | wc -l)
-access_key_with_late_registry s
-for _ in $(seq $((ATSPI_WAIT * 10))); do
-    [[ $(program_windows | wc -l) -gt $windows ]] && break
-    sleep 0.1
-done
-[[ $(program_windows | wc -l) -gt $windows ]] || fail "Alt+S opened no menu"
+open_menu_with access_key_with_late_registry s
 xdotool key --clearmodifiers m
 expect_dump clock '^clock\|Resterende tijd\|1[01][0-9]\|Het spel is begonnen'
 

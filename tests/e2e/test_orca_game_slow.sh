@@ -25,13 +25,7 @@ xdotool windowfocus --sync "$WIN"
 wait_active "$WIN"
 
 # The listed start by its access keys (the submenu's key once the menu shows).
-windows=$(program_windows | wc -l)
-access_key s
-for _ in $(seq $((ATSPI_WAIT * 10))); do
-    [[ $(program_windows | wc -l) -gt $windows ]] && break
-    sleep 0.1
-done
-[[ $(program_windows | wc -l) -gt $windows ]] || fail "Alt+S opened no menu"
+open_menu_with access_key s
 orca_mark
 xdotool key --clearmodifiers m
 orca_said "^Spel begonnen, 120 seconden\.?$" >/dev/null
