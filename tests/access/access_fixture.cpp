@@ -1,8 +1,13 @@
 #include "access_fixture.h"
 
 #include "access/board_access.h"
+#include "controls/picture_control.h"
+#include "writers/bmp_writer.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <gtest/gtest.h>
 
 namespace duovak::testing {
 
@@ -52,6 +57,17 @@ QAccessibleInterface* AccessFixture::window() const {
 
 QAccessibleInterface* AccessFixture::boardAccessible() const {
     return QAccessible::queryAccessibleInterface(&form_->surface());
+}
+
+void AccessFixture::loadInto(int k, const QString& name) {
+    QImage image(20, 20, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    const QString path = pictures_.filePath(name);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(writers::writeBmp(image));
+    file.close();
+    LoadPictureFile(form().picture(k), QFile::encodeName(path));
 }
 
 } // namespace duovak::testing

@@ -4,6 +4,7 @@
 
 #include <QAccessible>
 #include <QString>
+#include <QTemporaryDir>
 #include <vector>
 
 namespace duovak::testing {
@@ -32,6 +33,9 @@ class AccessFixture : public BoardFixture {
     QAccessibleInterface* clock() const { return boardAccessible()->child(34); }
     QString stateOf(int k) const { return cell(k)->text(QAccessible::Description); }
 
+    // Loads a small bitmap written as `name` into cell k, as a game start does.
+    void loadInto(int k, const QString& name);
+
     std::vector<HeardEvent>& heard() { return heard_; }
     // The recorded events of one type about the object named `name`.
     std::vector<HeardEvent> heardAbout(const QString& name, QAccessible::Event type) const;
@@ -40,6 +44,7 @@ class AccessFixture : public BoardFixture {
     void record(QAccessibleEvent& event);
     QString previousName_;
     std::vector<HeardEvent> heard_;
+    QTemporaryDir pictures_;
 };
 
 } // namespace duovak::testing

@@ -13,21 +13,7 @@
 namespace duovak::testing {
 namespace {
 
-class Reader : public AccessFixture {
-  protected:
-    // Loads a small bitmap written as `name` into cell k, as a game start does.
-    void loadInto(int k, const QString& name) {
-        QImage image(20, 20, QImage::Format_RGB32);
-        image.fill(Qt::blue);
-        const QString path = dir_.filePath(name);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(writers::writeBmp(image));
-        file.close();
-        LoadPictureFile(form().picture(k), QFile::encodeName(path));
-    }
-    QTemporaryDir dir_;
-};
+class Reader : public AccessFixture {};
 
 // Depth first through the interfaces' children, as a reader walks them.
 QAccessibleInterface* findNamed(QAccessibleInterface* node, const QString& name, int depth = 0) {

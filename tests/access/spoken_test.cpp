@@ -131,16 +131,6 @@ class Spoken : public AccessFixture {
 
   public:
     BoardAccess& access() { return *BoardAccess::of(&form().surface()); }
-    void loadInto(int k, const QString& name) {
-        QImage image(8, 8, QImage::Format_RGB32);
-        image.fill(Qt::red);
-        const QString path = dir_.filePath(name);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(writers::writeBmp(image));
-        file.close();
-        LoadPictureFile(form().picture(k), QFile::encodeName(path));
-    }
     // What the event loop does once a key or press has been handled.
     static void settle() { QCoreApplication::processEvents(); }
     void key(int key, Qt::KeyboardModifiers modifiers = {}) {
@@ -158,7 +148,6 @@ class Spoken : public AccessFixture {
     using Texts = std::vector<QString>;
 
     RecordingAnnouncer announcer_;
-    QTemporaryDir dir_;
 };
 
 TEST_F(Spoken, AGameByKeysSaysOneMessagePerKey) {
