@@ -4,8 +4,9 @@
 # card heard: a turn opens a pair whose two cards have both been heard, if
 # there is one; else the first card not yet heard and, as second, the card
 # where its picture was heard before or else the next card not yet heard.
-# The ring goes by the fewest arrows (Home and End among them), never onto
-# the place without a cell.
+# The ring goes by the jump keys (the row's digit, then the column's), or by
+# an arrow to a neighbouring card; or by arrows alone: the fewest (Home and
+# End among them), never onto the place without a cell.
 #
 # The player hears each utterance for as long as espeak-ng takes to say it
 # at Orca's rate, in the voice of the game's language, one after the other
@@ -22,7 +23,8 @@
 # a move and after the praise box closed, and the delay from a key to its
 # message (bench/orca_game_figures.py).
 #   bench/orca_game.sh [--orca default|fast] [--player wait|press-on]
-#                      [--reaction SECONDS] [--deadline SECONDS] [program]
+#                      [--moves jumps|arrows] [--reaction SECONDS]
+#                      [--deadline SECONDS] [program]
 # --orca fast is a power user's Orca: rate 90, no key echo, brief verbosity.
 # --reaction defaults to 0.25 s for the player who presses on, 0 for the one
 # who waits. A game that takes longer than --deadline (1800 s) fails, as does
@@ -31,11 +33,12 @@
 root=$(cd "$(dirname "$0")/.." && pwd)
 export LC_ALL=C
 usage() { sed -n '/^#   bench/,/^# build/s/^# \{0,1\}//p' "$0"; }
-SETTINGS=default PLAYER=wait REACTION="" DEADLINE=1800
+SETTINGS=default PLAYER=wait MOVES=arrows REACTION="" DEADLINE=1800
 while [[ $# -gt 0 ]]; do
     case $1 in
     --orca) SETTINGS=${2:-} && shift 2 ;;
     --player) PLAYER=${2:-} && shift 2 ;;
+    --moves) MOVES=${2:-} && shift 2 ;;
     --reaction) REACTION=${2:-} && shift 2 ;;
     --deadline) DEADLINE=${2:-} && shift 2 ;;
     -h | --help) usage && exit 0 ;;
@@ -45,6 +48,7 @@ while [[ $# -gt 0 ]]; do
 done
 [[ $SETTINGS == default || $SETTINGS == fast ]] || { usage >&2; exit 2; }
 [[ $PLAYER == wait || $PLAYER == press-on ]] || { usage >&2; exit 2; }
+[[ $MOVES == jumps || $MOVES == arrows ]] || { usage >&2; exit 2; }
 [[ -n $REACTION ]] || { [[ $PLAYER == wait ]] && REACTION=0 || REACTION=0.25; }
 [[ $REACTION =~ ^[0-9]*\.?[0-9]+$ && $DEADLINE =~ ^[0-9]+$ ]] || { usage >&2; exit 2; }
 export DUOVAK_BIN=${1:-${DUOVAK_BIN:-$root/build/bin/duovak}}
@@ -279,11 +283,24 @@ distance() {
     local dr=$((a / 7 - b / 7)) dc=$((a % 7 - b % 7))
     echo $((${dr#-} + ${dc#-}))
 }
+# Jumps to cell $1: the row's digit, which says nothing (but its echo, which
+# the player who waits hears out), then the column's.
+jump() {
+    key digit $((($1 - 1) / 7 + 1)) "$1"
+    [[ $PLAYER == wait && $SETTINGS == default ]] && orca_heard '^[0-9] $' 2
+    settle
+    move $((($1 - 1) % 7 + 1)) "$1"
+}
 # Moves the ring to cell $1 by the fewest keys: arrows, or Home (cell 1) or
-# End (cell 34) first.
+# End (cell 34) first; or by a jump, unless a neighbour's arrow does.
 ring_to() {
     local to=$1 direct home end step cell=$RING
+    [[ $to -ne $RING ]] || return 0
     direct=$(distance "$RING" "$to")
+    if [[ $MOVES == jumps && $direct -gt 1 ]]; then
+        jump "$to"
+        return
+    fi
     home=$((1 + $(distance 1 "$to")))
     end=$((1 + $(distance 34 "$to")))
     if ((home < direct && home <= end)); then
@@ -417,7 +434,7 @@ fi
 
 /usr/bin/python3 "$root/bench/orca_game_figures.py" --keys "$KEYS_FILE" --log "$ORCA_LOG" \
     --voice "$VOICE" --wpm "$WPM" --reaction-us "$REACTION_US" \
-    --title "Orca $(orca --version | awk '{ print $NF }') ($SETTINGS settings, speech rate $sd_rate: $WPM words a minute), player: $PLAYER, reaction $REACTION s" \
+    --title "Orca $(orca --version | awk '{ print $NF }') ($SETTINGS settings, speech rate $sd_rate: $WPM words a minute), player: $PLAYER, reaction $REACTION s, moves: $MOVES" \
     --boxes "$E2E_LOG" --won-at "$WON_AT" --played "$played" --won "${won:-no}" || fail "the figures could not be made"
 close_boxes
 wmctrl -i -c "$WIN"

@@ -162,6 +162,7 @@ def main():
     most_after_praise = (0, "")
     move_delays, message_delays = [], []
     lines = sorted(speech)
+    digit_words = (0, "")
     for i, key in enumerate(played):
         upto = keys[i + 1]["line"] if i + 1 < len(keys) else max(lines, default=0) + 1
         utterances = [speech[n] for n in lines if key["line"] <= n < upto]
@@ -193,8 +194,16 @@ def main():
         cell_texts = [t for t in texts if not re.match(r"^(nog \d+ seconden?\.?|.* )$", t)]
         said = " | ".join(t.strip() for t in cell_texts)
         count = sum(words(WARNING.sub(r"\1", t)) for t in cell_texts)
-        if key["kind"] == "move" and count > most_after_move[0]:
-            most_after_move = (count, said)
+        # A jump is its row's digit and the column's.
+        if key["kind"] == "digit":
+            digit_words = (count, said)
+            continue
+        if key["kind"] == "move":
+            if i and played[i - 1]["kind"] == "digit":
+                count += digit_words[0]
+                said = f"{digit_words[1]} || {said}"
+            if count > most_after_move[0]:
+                most_after_move = (count, said)
         if key["kind"] == "enter" and 0 < key["cell"] <= len(boxes) and \
                 boxes[key["cell"] - 1].startswith("goedzo") and count > most_after_praise[0]:
             most_after_praise = (count, said)
@@ -207,9 +216,10 @@ def main():
     # What the bench itself took between a key's end and the next key.
     bench_us = sum(max(0, later["at"] - key["ready"]) for key, later in zip(played, played[1:]))
     count = {kind: sum(1 for k in played if k["kind"] == kind)
-             for kind in ("start", "move", "open", "second", "end", "enter")}
+             for kind in ("start", "digit", "move", "open", "second", "end", "enter")}
     print(f"one game by ear: {args.title}")
-    print(f"keys: {len(played)} to the win, {len(played) / 34:.1f} a card ({count['move']} moves, "
+    print(f"keys: {len(played)} to the win, {len(played) / 34:.1f} a card ({count['digit']} row digits, "
+          f"{count['move']} moves, "
           f"{count['open'] + count['second']} openings, {count['end']} ends of a turn, "
           f"{count['enter']} Enters on a box, {count['start']} start)")
     print(f"seconds of speech per card: {seconds(said_us) / 34:.2f} "
@@ -223,7 +233,7 @@ def main():
         times = f" ({n}x)" if n is not None else ""
         print(f"  {seconds(us):7.1f} s  {kind}{times}")
     print("without key echo and warnings of the time left:")
-    print(f"most words after a move: {most_after_move[0]} ({most_after_move[1]})")
+    print(f"most words after a move (a jump's two keys together): {most_after_move[0]} ({most_after_move[1]})")
     print(f"most words after the praise box closed, before the next key: {most_after_praise[0]} "
           f"({most_after_praise[1]})")
     for name, delays in (("a move to its cell", move_delays), ("a key to its message", message_delays)):
