@@ -179,7 +179,7 @@ QString decodeAnsi(const uchar* data, std::uint64_t length, int charset) {
 void Player::text(QPointF at, const QString& s, const std::vector<double>& dx, unsigned options,
                   const QRectF* rect) {
     DcState& st = gdi_.state;
-    if (rect && (options & 2)) // ETO_OPAQUE
+    if (rect && (options & ETO_OPAQUE))
         fillDeviceRect(*rect, st.bkColor);
     if (s.isEmpty() || !spend(WorkPerOutput))
         return;
@@ -283,7 +283,7 @@ void Player::text(QPointF at, const QString& s, const std::vector<double>& dx, u
         return;
     }
     applyClip();
-    if (rect && (options & 4)) { // ETO_CLIPPED
+    if (rect && (options & ETO_CLIPPED)) {
         QPainterPath clip;
         clip.addRect(rect->normalized());
         painter_->setClipPath(nearTarget(toTarget.map(clip)),
@@ -305,7 +305,7 @@ void Player::text(QPointF at, const QString& s, const std::vector<double>& dx, u
                         QSizeF(painter_->device()->width(), painter_->device()->height()));
             if (st.clipped)
                 seen &= deviceToTarget_.map(st.clip).boundingRect();
-            if (rect && (options & 4))
+            if (rect && (options & ETO_CLIPPED))
                 seen &= toTarget.mapRect(rect->normalized());
             const double spare = metrics.maxWidth() + metrics.ascent() + metrics.descent();
             shown = seen.isEmpty() || !local.isInvertible()
