@@ -11,7 +11,7 @@
 #include "controls/platform/fonts.h"
 #include "core/error.h"
 #include "core/texts.h"
-#include "pictures/load_picture_file.h"
+#include "pictures/load_picture.h"
 
 #include <QApplication>
 #include <QCloseEvent>

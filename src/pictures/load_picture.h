@@ -18,11 +18,6 @@ namespace duovak {
 std::shared_ptr<Picture> loadPicture(const QByteArray& name, const PictureWorkers& workers = {},
                                      QSize target = {});
 
-// All bytes of a file, or an Error "Cannot open file "%s". %s" with the
-// name made absolute and the system's text for the error; "Stream read
-// error" when the file opens but cannot be read to its end.
-QByteArray readPictureFile(const QByteArray& name);
-
 // The loads of one game start. Cells that name the same file share one
 // picture: the file is read and decoded once, whether the name stands on
 // one line or several, or the file is reached by two names. A load that

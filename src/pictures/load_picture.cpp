@@ -1,4 +1,4 @@
-#include "pictures/load_picture_file.h"
+#include "pictures/load_picture.h"
 
 #include "core/error.h"
 #include "pictures/loading/picture_file.h"
@@ -44,10 +44,6 @@ StartLoads::Decoders decodersOf(const PictureFormat& format) {
 }
 
 } // namespace
-
-QByteArray readPictureFile(const QByteArray& name) {
-    return PictureFile::open(name, PictureFile::MaxFileBytes)->readAll();
-}
 
 std::shared_ptr<Picture> loadPicture(const QByteArray& name, const PictureWorkers& workers,
                                      QSize target) {
