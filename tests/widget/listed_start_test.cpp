@@ -3,7 +3,7 @@
 #include "controls/picture_control.h"
 #include "game/board.h"
 #include "game/starts/listed_start.h"
-#include "pictures/load_picture_file.h"
+#include "pictures/load_picture.h"
 #include "support/board_fixture.h"
 #include "support/clock_seams.h"
 #include "support/list_folder.h"
