@@ -13,7 +13,7 @@ const std::vector<PictureFormat>& PictureFormats() {
          true},
         // An icon file holds at most 65535 images, each at most 256 x 256.
         {"ico", QStringLiteral("Icons"), nullptr, nullptr, qint64(16) << 20, false, decodeIcon},
-        {"bmp", QStringLiteral("Bitmaps"), decodeBitmap},
+        {"bmp", QStringLiteral("Bitmaps"), decodeBitmap, decodeBitmapFile},
         {"jpeg", QStringLiteral("JPEG Image File"), decodeJpeg, decodeJpegFile},
         {"jpg", QStringLiteral("JPEG Image File"), decodeJpeg, decodeJpegFile},
     };
