@@ -26,7 +26,6 @@ class Player {
     void play();
 
     QRectF bounds() const { return bounds_; }
-    bool budgetExhausted() const { return workLeft_ == 0; }
 
   private:
     // emf_player.cpp / wmf_player.cpp: a record goes to the handler of its
@@ -81,9 +80,15 @@ class Player {
                std::uint32_t rop);
     void fillDeviceRect(QRectF logical, const QColor& color);
 
-    // metafile_text.cpp
+    // metafile_text.cpp: a run of text is laid out, then measured or drawn.
+    struct TextRun;
     void text(QPointF at, const QString& s, const std::vector<double>& dx, unsigned options,
               const QRectF* rect);
+    void measureText(const TextRun& run);
+    void drawText(TextRun& run, const QTransform& toTarget, const QRectF* clipRect);
+    // The outlines of the glyphs of a run placed glyph by glyph; of a long
+    // run only those that can show in the target.
+    QPainterPath runGlyphs(TextRun& run, const QTransform& toTarget, const QRectF* clipRect);
 
     // Output in reference-device pixels.
     void outputPath(const QPainterPath& device, bool fill, bool stroke,
