@@ -20,7 +20,7 @@ class ClockTest : public BoardFixture {
     void SetUp() override {
         BoardFixture::SetUp();
         // Each test has a window, and so a game, of its own.
-        ASSERT_EQ(board().TimeLeft, 0);
+        ASSERT_EQ(board().timeLeft(), 0);
     }
 
     void tick() { form().Timer1().tick(); }
@@ -37,7 +37,7 @@ TEST_F(ClockTest, CountsDownOneATickAndNeverShows120) {
     board().StartClock();
     tick();
     EXPECT_EQ(label(), QStringLiteral("119"));
-    EXPECT_EQ(board().TimeLeft, 119);
+    EXPECT_EQ(board().timeLeft(), 119);
     for (int expected = 118; expected >= 1; --expected) {
         tick();
         ASSERT_EQ(label(), QString::number(expected));
@@ -46,7 +46,7 @@ TEST_F(ClockTest, CountsDownOneATickAndNeverShows120) {
     EXPECT_TRUE(boxes_.shown().empty());
     tick();
     EXPECT_EQ(label(), QStringLiteral("0"));
-    EXPECT_EQ(board().TimeLeft, 0);
+    EXPECT_EQ(board().timeLeft(), 0);
     EXPECT_FALSE(running());
     EXPECT_EQ(messages(), std::vector<QString>{TimeUp});
 }
@@ -69,18 +69,18 @@ TEST_F(ClockTest, RestartingARunningClockKeepsItsSystemTimer) {
     board().StartClock();
     board().StartClock();
     EXPECT_EQ(timer().starts(), 1) << "a running timer is not started again";
-    EXPECT_EQ(board().TimeLeft, 120);
+    EXPECT_EQ(board().timeLeft(), 120);
     tick();
     EXPECT_EQ(label(), QStringLiteral("119"));
 }
 
 TEST_F(ClockTest, RefusedTimerRaisesAndLeavesTheCountAt120) {
     timer().setRefusing(true);
-    board().TimeLeft = 33;
+    arrange(board()).timeLeft() = 33;
     form().dispatch()([this] { board().StartClock(); });
     EXPECT_EQ(boxes_.texts(ShownBox::Kind::Error),
               std::vector<QString>{QStringLiteral("Not enough timers available.")});
-    EXPECT_EQ(board().TimeLeft, 120);
+    EXPECT_EQ(board().timeLeft(), 120);
     EXPECT_FALSE(timer().enabled());
     EXPECT_FALSE(board().clockRunning());
 }

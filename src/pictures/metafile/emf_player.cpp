@@ -322,8 +322,8 @@ void Player::emfBlt(std::uint32_t type, const ByteReader& r) {
         }
         return;
     }
-    const QImage img =
-        decodeDib(r.sub(infoAt, infoSize), r.sub(bitsAt, bitsSize), r.u32(80) == 1, pixelsLeft_);
+    const RecordBitmap img =
+        recordBitmap(r.sub(infoAt, infoSize), r.sub(bitsAt, bitsSize), r.u32(80) == 1);
     double sw = cx, sh = cy;
     if (type == EMR_STRETCHBLT) {
         sw = r.i32(100);
@@ -339,13 +339,13 @@ void Player::emfStretchDIBits(const ByteReader& r) {
     const std::uint64_t bitsAt = r.u32(56), bitsSize = r.u32(60);
     if (infoSize == 0 || bitsSize == 0)
         return;
-    const QImage img =
-        decodeDib(r.sub(infoAt, infoSize), r.sub(bitsAt, bitsSize), r.u32(64) == 1, pixelsLeft_);
-    if (img.isNull())
+    const RecordBitmap img =
+        recordBitmap(r.sub(infoAt, infoSize), r.sub(bitsAt, bitsSize), r.u32(64) == 1);
+    if (img.size.isEmpty())
         return;
     // Source rectangles count rows from the bottom of a bottom-up DIB.
     QRectF src = source;
-    src.moveTop(img.height() - source.top() - source.height());
+    src.moveTop(img.size.height() - source.top() - source.height());
     image(img, src, dest, r.u32(68));
 }
 

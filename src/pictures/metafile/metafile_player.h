@@ -69,7 +69,15 @@ class Player {
     void intersectClip(const QPainterPath& device, bool exclude);
     void setClip(const QPainterPath& device, int mode);
     void limitClip();
-    void image(const QImage& source, QRectF sourceRect, QRectF destLogical, std::uint32_t rop);
+    // The bitmap of a record: decoded when drawing, only measured (its
+    // image null) when measuring; the size is empty for what is not drawn.
+    struct RecordBitmap {
+        QImage image;
+        QSize size;
+    };
+    RecordBitmap recordBitmap(const ByteReader& info, const ByteReader& bits, bool paletteIndices);
+    void image(const RecordBitmap& source, QRectF sourceRect, QRectF destLogical,
+               std::uint32_t rop);
     void fillDeviceRect(QRectF logical, const QColor& color);
 
     // metafile_text.cpp: a run of text is laid out, then measured or drawn.

@@ -215,12 +215,12 @@ void Player::wmfBlt(unsigned function, const ByteReader& r) {
         srcW = destW, srcH = destH;
     const ByteReader dib = r.sub(o, r.size() - std::min(r.size(), o));
     const std::uint64_t bitsAt = dibBitsOffset(dib, usesPaletteIndices);
-    const QImage img = decodeDib(dib.sub(0, bitsAt), dib.sub(bitsAt, dib.size() - bitsAt),
-                                 usesPaletteIndices, pixelsLeft_);
-    if (img.isNull())
+    const RecordBitmap img =
+        recordBitmap(dib.sub(0, bitsAt), dib.sub(bitsAt, dib.size() - bitsAt), usesPaletteIndices);
+    if (img.size.isEmpty())
         return;
     QRectF src(xSrc, ySrc, srcW, srcH);
-    src.moveTop(img.height() - ySrc - srcH);
+    src.moveTop(img.size.height() - ySrc - srcH);
     image(img, src, dest, rop);
 }
 
