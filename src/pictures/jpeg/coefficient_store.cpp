@@ -380,7 +380,7 @@ int CoefficientStore::uniformFrom() {
 }
 
 std::size_t CoefficientStore::bound(QSize frame, const std::vector<std::pair<int, int>>& sampling,
-                                    QSize drawn) {
+                                    const std::vector<int>& rows, const std::vector<int>& columns) {
     int maxH = 1, maxV = 1;
     for (const auto& [h, v] : sampling)
         maxH = std::max(maxH, h), maxV = std::max(maxV, v);
@@ -389,14 +389,14 @@ std::size_t CoefficientStore::bound(QSize frame, const std::vector<std::pair<int
         const JDIMENSION width = divUp((long long)frame.width() * h, maxH);
         const JDIMENSION height = divUp((long long)frame.height() * v, maxV);
         const JDIMENSION blocksPerRow = roundUp(divUp(width, 8), h);
-        const JDIMENSION rows = roundUp(divUp(height, 8), v);
-        // Each drawn line reaches at most two block lines of a component.
-        const std::size_t keptRows = std::min<std::size_t>(rows, 2 * size_t(drawn.height()));
-        const std::size_t keptColumns =
-            std::min<std::size_t>(blocksPerRow, 2 * size_t(drawn.width()));
-        bytes += std::size_t(rows) * (blocksPerRow * (sizeof(std::uint64_t) + sizeof(JCOEF)) +
-                                      sizeof(RowState) + sizeof(void*));
-        bytes += keptRows * keptColumns * sizeof(JBLOCK);
+        const JDIMENSION blockRows = roundUp(divUp(height, 8), v);
+        // The blocks kept in full, counted as the store will choose them.
+        int keptRows = 0, keptColumns = 0;
+        keptLines(blockRows, rows, v, maxV, keptRows);
+        keptLines(blocksPerRow, columns, h, maxH, keptColumns);
+        bytes += std::size_t(blockRows) * (blocksPerRow * (sizeof(std::uint64_t) + sizeof(JCOEF)) +
+                                           sizeof(RowState) + sizeof(void*));
+        bytes += std::size_t(keptRows) * std::size_t(keptColumns) * sizeof(JBLOCK);
         bytes += std::size_t(5 * v + 8) * blocksPerRow * sizeof(JBLOCK); // lent rows
     }
     return bytes;
