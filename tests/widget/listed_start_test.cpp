@@ -340,6 +340,17 @@ INSTANTIATE_TEST_SUITE_P(
                                           "Invalid argument");
                     },
                     0},
+        FailureCase{"NameLongerThanAnyPathOnLineNine",
+                    [](ListedStartTest& test, const QString&) {
+                        QByteArray list = ListedStartTest::standardList();
+                        list.replace("p9.bmp", QByteArray(1000000, 'n') + ".bmp");
+                        test.writeList(list);
+                    },
+                    [](const QString& work) {
+                        return cannotOpen(work + "/" + QString(1000000, u'n') + ".bmp",
+                                          "File name too long");
+                    },
+                    12},
         FailureCase{"ByteOrderMarkOnTheFirstLine",
                     [](ListedStartTest& test, const QString&) {
                         test.writeList("\xEF\xBB\xBF" + ListedStartTest::standardList());
