@@ -21,8 +21,8 @@ const PictureFormat& formatOf(const QByteArray& name) {
 }
 
 std::shared_ptr<Picture> decodeOpened(const PictureFormat& format,
-                                      std::shared_ptr<PictureFile> file,
-                                      const PictureWorkers& workers, QSize target) {
+                                      std::shared_ptr<PictureFile> file, PictureWorkers workers,
+                                      QSize target) {
     std::shared_ptr<Picture> picture;
     if (format.decodeFile)
         picture = format.decodeFile(std::move(file));
@@ -49,8 +49,7 @@ QByteArray readPictureFile(const QByteArray& name) {
     return PictureFile::open(name, PictureFile::MaxFileBytes)->readAll();
 }
 
-std::shared_ptr<Picture> loadPicture(const QByteArray& name, const PictureWorkers& workers,
-                                     QSize target) {
+std::shared_ptr<Picture> loadPicture(const QByteArray& name, PictureWorkers workers, QSize target) {
     const PictureFormat& format = formatOf(name);
     return decodeOpened(format, PictureFile::open(name, format.maxStreamBytes), workers, target);
 }

@@ -13,7 +13,7 @@ constexpr size_t KeptSizes = 4;
 
 } // namespace
 
-BitmapPicture::BitmapPicture(QByteArray file, DibHeader header, std::vector<QRgb> palette,
+BitmapPicture::BitmapPicture(QByteArray file, const DibHeader& header, std::vector<QRgb> palette,
                              qint64 pixelsAt, qint64 pixelBytes)
     : file_(std::move(file)), header_(header), palette_(std::move(palette)), pixelsAt_(pixelsAt),
       pixelBytes_(pixelBytes) {}

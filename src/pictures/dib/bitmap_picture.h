@@ -18,8 +18,8 @@ class BitmapPicture : public Picture {
   public:
     // The pixels are the `pixelBytes` bytes at `pixelsAt` in `file`, and
     // have been checked (checkDibPixels).
-    BitmapPicture(QByteArray file, DibHeader header, std::vector<QRgb> palette, qint64 pixelsAt,
-                  qint64 pixelBytes);
+    BitmapPicture(QByteArray file, const DibHeader& header, std::vector<QRgb> palette,
+                  qint64 pixelsAt, qint64 pixelBytes);
 
     Kind kind() const override { return Kind::Bitmap; }
     QSize naturalSize() const override { return header_.size(); }

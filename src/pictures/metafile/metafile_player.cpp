@@ -359,7 +359,7 @@ void Player::rectangle(QRectF box, bool roundCorners, QSizeF corner) {
     shape(p, true, true);
 }
 
-void Player::ellipse(QRectF box) {
+void Player::ellipse(const QRectF& box) {
     QPainterPath p;
     p.addEllipse(box.normalized());
     shape(p, true, true);
@@ -521,7 +521,7 @@ void Player::setClip(const QPainterPath& device, int mode) {
 
 // ------------------------------------------------------------ bitmaps
 
-void Player::fillDeviceRect(QRectF logical, const QColor& color) {
+void Player::fillDeviceRect(const QRectF& logical, const QColor& color) {
     QPainterPath p;
     p.addRect(logical.normalized());
     const QTransform t = gdi_.logicalToDevice();
@@ -537,7 +537,8 @@ void Player::fillDeviceRect(QRectF logical, const QColor& color) {
     gdi_.state.rop2 = rop2;
 }
 
-void Player::image(const QImage& source, QRectF sourceRect, QRectF destLogical, std::uint32_t rop) {
+void Player::image(const QImage& source, const QRectF& sourceRect, const QRectF& destLogical,
+                   std::uint32_t rop) {
     if (source.isNull() || sourceRect.width() == 0 || sourceRect.height() == 0)
         return;
     const QTransform t = gdi_.logicalToDevice();

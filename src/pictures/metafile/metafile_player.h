@@ -61,7 +61,7 @@ class Player {
     bool spend(std::uint64_t units);
     void shape(const QPainterPath& logical, bool fill, bool stroke);
     void rectangle(QRectF box, bool roundCorners, QSizeF corner);
-    void ellipse(QRectF box);
+    void ellipse(const QRectF& box);
     enum class ArcKind { Arc, ArcTo, Chord, Pie };
     void arc(QRectF box, QPointF start, QPointF end, ArcKind kind);
     void moveTo(QPointF p);
@@ -70,8 +70,9 @@ class Player {
     void intersectClip(const QPainterPath& device, bool exclude);
     void setClip(const QPainterPath& device, int mode);
     void limitClip();
-    void image(const QImage& source, QRectF sourceRect, QRectF destLogical, std::uint32_t rop);
-    void fillDeviceRect(QRectF logical, const QColor& color);
+    void image(const QImage& source, const QRectF& sourceRect, const QRectF& destLogical,
+               std::uint32_t rop);
+    void fillDeviceRect(const QRectF& logical, const QColor& color);
 
     // metafile_text.cpp
     void text(QPointF at, const QString& s, const std::vector<double>& dx, unsigned options,
