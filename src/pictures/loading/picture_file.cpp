@@ -107,16 +107,23 @@ QByteArray readBytes(const ByteSource& source, qint64 offset, qint64 count) {
 }
 
 QByteArray readToEnd(const ByteSource& source) {
+    // What the source says it holds, at once; then whatever more it gives.
     constexpr qint64 Block = qint64(1) << 16;
-    QByteArray bytes;
+    QByteArray bytes =
+        readBytes(source, 0, std::clamp<qint64>(source.size(), 0, PictureFile::MaxFileBytes));
+    if (bytes.size() < source.size())
+        return bytes;
     for (;;) {
         const QByteArray more = readBytes(source, bytes.size(), Block);
         bytes += more;
         if (bytes.size() > PictureFile::MaxFileBytes)
             throw Error("Stream read error");
         if (more.size() < Block)
-            return bytes;
+            break;
     }
+    if (bytes.capacity() > 2 * bytes.size())
+        bytes.squeeze();
+    return bytes;
 }
 
 QString displayName(const QByteArray& bytes) {

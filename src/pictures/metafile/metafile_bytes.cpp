@@ -12,6 +12,8 @@ constexpr qint64 SparseFrom = qint64(1) << 20;
 constexpr qint64 LeftUnreadFrom = qint64(1) << 16;
 // What is read of a record before its pixels: more than its fields.
 constexpr qint64 RecordHead = 4096;
+// What one read takes in.
+constexpr qint64 Block = qint64(1) << 18;
 constexpr std::uint32_t EmfSignature = 0x464D4520; // " EMF"
 
 // Where a bitmap record of an EMF keeps its pixels, after the fields that
@@ -64,44 +66,44 @@ std::shared_ptr<MetafileBytes> MetafileBytes::read(std::shared_ptr<const ByteSou
     // Untouched, the pages of what is left unread cost nothing.
     QByteArray bytes(qsizetype(size), Qt::Uninitialized);
     const ByteReader all(reinterpret_cast<const uchar*>(bytes.constData()), size);
-    auto readIn = [&](qint64 from, qint64 count) {
-        const QByteArray got = readBytes(*file, from, count);
-        std::copy(got.begin(), got.end(), bytes.data() + from);
-        return got.size() == count;
+    // Read in large blocks from the start: [0, filled) is in, but for the
+    // unread pixels behind it.
+    qint64 filled = 0;
+    bool ended = false; // the file gave less than it said
+    auto fillTo = [&](qint64 end) {
+        end = std::min(end, size);
+        while (!ended && filled < end) {
+            const qint64 count = std::min(std::max(end - filled, Block), size - filled);
+            const QByteArray got = readBytes(*file, filled, count);
+            std::copy(got.begin(), got.end(), bytes.data() + filled);
+            filled += got.size();
+            ended = got.size() < count;
+        }
+        return filled >= end;
     };
     std::vector<std::pair<qint64, qint64>> unread;
     // Record by record, as the check walks them; where the chain of records
     // breaks or ends, the rest is read whole and the check decides.
-    qint64 offset = 0;
-    for (;;) {
-        if (offset + 8 > size || !readIn(offset, 8))
-            break;
+    for (qint64 offset = 0; offset + 8 <= size && fillTo(offset + 8);) {
         const std::uint32_t type = all.u32(std::uint64_t(offset));
         const qint64 length = qint64(all.u32(std::uint64_t(offset) + 4));
-        if (length < 8 || length % 4 != 0 || length > size - offset)
+        if (type == EMR_EOF || length < 8 || length % 4 != 0 || length > size - offset ||
+            !fillTo(offset + std::min(length, RecordHead)))
             break;
-        // The fields first; the pixels they point to may stay unread.
-        const qint64 head = std::min(length, RecordHead);
-        if (!readIn(offset + 8, head - 8))
-            break;
-        auto [at, count] = unreadPixels(ByteReader(all.data() + offset, std::uint64_t(length)));
-        qint64 from = qint64(at), to = qint64(at) + qint64(count);
-        if (count == 0 || to <= head)
-            from = to = length; // all of it is read
-        from = std::max(from, head);
-        if (!readIn(offset + head, from - head) || !readIn(offset + to, length - to))
-            break;
-        if (to > from)
-            unread.emplace_back(offset + from, to - from);
+        // The fields are in; the pixels they point to may stay unread.
+        const auto [at, count] =
+            unreadPixels(ByteReader(all.data() + offset, std::uint64_t(length)));
+        const qint64 from = std::max(offset + qint64(at), filled);
+        const qint64 to = offset + qint64(at) + qint64(count);
+        if (count > 0 && to > from && fillTo(from)) {
+            unread.emplace_back(from, to - from);
+            filled = to;
+        }
         offset += length;
-        if (type == EMR_EOF)
-            break;
     }
-    if (offset < size) {
-        const QByteArray rest = readBytes(*file, offset, size - offset);
-        std::copy(rest.begin(), rest.end(), bytes.data() + offset);
-        bytes.truncate(qsizetype(offset + rest.size())); // a file that shrank meanwhile
-    }
+    fillTo(size);
+    if (ended)
+        bytes.truncate(qsizetype(filled)); // the file shrank since it opened
     return std::shared_ptr<MetafileBytes>(
         new MetafileBytes(std::move(bytes), std::move(file), std::move(unread)));
 }

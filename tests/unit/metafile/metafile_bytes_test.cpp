@@ -23,7 +23,7 @@ writers::EmfWriter bitmapMetafile() {
     writers::EmfWriter emf(QRect(0, 0, 1000, 500), QRect(0, 0, 26458, 13229));
     emf.selectObject(emf.createBrush(gdi::BS_SOLID, qRgb(0, 160, 0)));
     emf.rectangle(QRect(0, 0, 500, 250));
-    emf.stretchDIBits(QRect(100, 50, 800, 400), stripes(QSize(800, 800)));
+    emf.stretchDIBits(QRect(100, 50, 800, 400), stripes(QSize(1000, 1000)));
     emf.ellipse(QRect(600, 300, 300, 150));
     return emf;
 }
@@ -33,7 +33,7 @@ writers::EmfWriter bitmapMetafile() {
 QByteArray headerAmongThePixels() {
     using namespace writers;
     EmfWriter emf(QRect(0, 0, 1000, 500), QRect(0, 0, 26458, 13229));
-    const QSize size(800, 800);
+    const QSize size(1000, 1000);
     const QByteArray header = dibHeader24(size), bits = dibBits24(stripes(size));
     const QRect dest(100, 50, 800, 400);
     Bytes b;
@@ -84,7 +84,7 @@ TEST(MetafileBytes, AFileGivesWhatItsBytesGiveAndReadsPixelsOnlyToDraw) {
                       [&] {
                           auto loaded = decodeMetafileFile(file);
                           if (c.pixelsLeftUnread) {
-                              EXPECT_LT(file->read(), c.bytes.size() / 10);
+                              EXPECT_LT(file->read(), c.bytes.size() / 4);
                           }
                           return loaded;
                       },
