@@ -144,14 +144,14 @@ void keepNear(QPolygonF line, const QRectF& box, QPainterPath& out) {
     };
     std::vector<char> touching(static_cast<size_t>(segments));
     for (qsizetype i = 0; i < segments; ++i)
-        touching[size_t(i)] = touches(i);
+        touching[size_t(i)] = char(touches(i));
     const bool closed = line.size() > 2 && line.front() == line.back();
     std::vector<char> kept(static_cast<size_t>(segments));
     for (qsizetype i = 0; i < segments; ++i) {
         const qsizetype before = i > 0 ? i - 1 : closed ? segments - 1 : i;
         const qsizetype after = i + 1 < segments ? i + 1 : closed ? 0 : i;
         kept[size_t(i)] =
-            touching[size_t(i)] || touching[size_t(before)] || touching[size_t(after)];
+            char(touching[size_t(i)] || touching[size_t(before)] || touching[size_t(after)]);
     }
     const auto dropped = std::find(kept.begin(), kept.end(), 0);
     if (dropped == kept.end()) {
@@ -528,7 +528,7 @@ void Player::rectangle(QRectF box, bool roundCorners, QSizeF corner) {
     shape(p, true, true);
 }
 
-void Player::ellipse(QRectF box) {
+void Player::ellipse(const QRectF& box) {
     QPainterPath p;
     p.addEllipse(box.normalized());
     shape(p, true, true);
@@ -690,7 +690,7 @@ void Player::setClip(const QPainterPath& device, int mode) {
 
 // ------------------------------------------------------------ bitmaps
 
-void Player::fillDeviceRect(QRectF logical, const QColor& color) {
+void Player::fillDeviceRect(const QRectF& logical, const QColor& color) {
     QPainterPath p;
     p.addRect(logical.normalized());
     const QTransform t = gdi_.logicalToDevice();
@@ -715,7 +715,7 @@ Player::RecordBitmap Player::recordBitmap(const ByteReader& info, const ByteRead
     return {std::move(decoded), size};
 }
 
-void Player::image(const RecordBitmap& source, QRectF sourceRect, QRectF destLogical,
+void Player::image(const RecordBitmap& source, const QRectF& sourceRect, const QRectF& destLogical,
                    std::uint32_t rop) {
     if (source.size.isEmpty() || sourceRect.width() == 0 || sourceRect.height() == 0)
         return;
