@@ -30,7 +30,6 @@ BoardAccess::BoardAccess(BoardSurface& surface, const BoardReading& reading)
     clockText_ = reading_.clockText();
     told_ = sightNow();
     announcer_ = new NoticeAnnouncer(*surface.window(), this);
-    connect(&surface, &BoardSurface::controlChanged, this, [this] { refresh(); });
     connect(&surface, &BoardSurface::ringMoved, this, [this] { sendRingFocus(); });
     surface.installEventFilter(this);
 }

@@ -17,10 +17,10 @@ class BoardSurface;
 // Makes the board readable by a screen reader: puts an accessibility
 // interface on the surface (34 cells and the clock as its children) and sends
 // an accessibility event whenever what a reader was told changes. It reads
-// the board each time it is told something changed; of the cells and the
-// clock it keeps only what it last told the reader, to tell the difference
-// (a picture loaded under a cover says nothing new). Lives as a child of the
-// surface.
+// the board each time the board's one observer tells it something changed
+// (refresh and the calls beside it); of the cells and the clock it keeps
+// only what it last told the reader, to tell the difference (a picture
+// loaded under a cover says nothing new). Lives as a child of the surface.
 //
 // It also says what happened: once whatever changed the board has finished
 // (a key, a press, a start), one message with the picture opened, the

@@ -17,8 +17,8 @@ inline constexpr std::int32_t GameSeconds = 120;
 
 // The state of play and its rules. The board holds what the player sees of
 // the game (its view: covers, found markers, the turn overlay, the seconds
-// shown and whether the clock runs), the Opened flags and the seconds left;
-// the rules read it back by visibility. It is the one copy of that state and
+// shown and left and whether the clock runs) and the Opened flags, which
+// only its routines see; the rules read it back by visibility. It is the one copy of that state and
 // its routines are the one place that change it. It speaks through the
 // boxes, runs its clock on the timer it is given, and tells its observers
 // what changed; it makes no window.
@@ -35,14 +35,6 @@ class Board : public BoardView {
 
     // What the board shows, for those who only read it.
     const BoardView& view() const { return *this; }
-
-    // One flag per cell, 1 while the cell was opened in the current turn.
-    // Index 0 is unused so that Opened[k] belongs to cell k. Nothing shows
-    // them, so nobody is told when they change.
-    std::array<std::uint8_t, CellCount + 1> Opened{};
-    // Seconds left in the current game. The tick shows it; StartClock sets
-    // it without showing it.
-    std::int32_t TimeLeft = 0;
 
     // The board routines.
     // Makes the 34 covers visible.
@@ -63,9 +55,9 @@ class Board : public BoardView {
     void PraisePair();
 
     // The clock.
-    // Resets the count to 120 and enables the timer (keeping a running
-    // rhythm). When the timer is refused the count stays 120 and the clock
-    // does not run.
+    // Resets the count to GameSeconds and enables the timer (keeping a
+    // running rhythm). When the timer is refused the count stays GameSeconds
+    // and the clock does not run.
     void StartClock();
     // One tick of the timer.
     void Timer1Timer();
@@ -73,6 +65,11 @@ class Board : public BoardView {
   private:
     // Tests set a board up directly, as no single routine would leave it.
     friend class BoardArrangement;
+
+    // One flag per cell, 1 while the cell was opened in the current turn.
+    // Index 0 is unused so that Opened[k] belongs to cell k. Nothing shows
+    // them, so nobody is told when they change.
+    std::array<std::uint8_t, CellCount + 1> Opened{};
 
     // The one writer of a part: showing a shown part, or hiding a hidden
     // one, changes nothing and tells nobody.

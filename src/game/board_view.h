@@ -30,9 +30,10 @@ class BoardPart {
 };
 
 // What the board shows, read only: the covers, the found markers, the turn
-// overlay, the time label's seconds and whether the clock runs. The window
-// paints and hit-tests from it, and the screen reader reads it; none of
-// them keeps a copy. Only Board, which derives from it, changes it.
+// overlay, the time label's seconds and whether the clock runs, and the
+// seconds left that the clock counts. The window paints and hit-tests from
+// it, and the screen reader reads it; none of them keeps a copy. Only Board, which derives from it,
+// changes it.
 class BoardView {
   public:
     BoardView(const BoardView&) = delete;
@@ -48,6 +49,9 @@ class BoardView {
     bool clockRunning() const { return clockRunning_; }
     // What the time label shows: nothing before the first tick.
     std::optional<std::int32_t> secondsShown() const { return secondsShown_; }
+    // The seconds left in the game, as the clock counts them: the full time
+    // right after a start, before the label shows it.
+    std::int32_t timeLeft() const { return TimeLeft; }
 
   protected:
     // All covers shown, no marker, no overlay, the clock stopped.
@@ -59,6 +63,9 @@ class BoardView {
     BoardPart overlay_;
     bool clockRunning_ = false;
     std::optional<std::int32_t> secondsShown_;
+    // Seconds left in the current game. The tick shows it; StartClock sets
+    // it without showing it.
+    std::int32_t TimeLeft = 0;
 };
 
 } // namespace duovak

@@ -252,7 +252,7 @@ TEST_F(Keyboard, SpaceAndEnterPressAsTheMouseDoes) {
     EXPECT_TRUE(cover(1).visible());
     key(Qt::Key_Space);
     EXPECT_FALSE(cover(1).visible());
-    EXPECT_EQ(board().Opened[1], 1);
+    EXPECT_EQ(arrange(board()).opened(1), 1);
     // Again on the open cell: it lands on its picture and does nothing.
     key(Qt::Key_Return);
     EXPECT_FALSE(cover(1).visible());

@@ -3,6 +3,9 @@
 // the play goes, and the events that tell a reader of each change.
 #include "access_fixture.h"
 
+#include "access/board_access.h"
+#include "access/narration.h"
+#include "core/spoken_texts.h"
 #include "writers/bmp_writer.h"
 
 #include <QFile>
@@ -135,6 +138,30 @@ TEST_F(Reader, EveryChangeIsTold) {
     EXPECT_TRUE(heardAbout("1 4 gevonden", QAccessible::DescriptionChanged).empty());
 }
 
+TEST_F(Reader, WhatTheBoardChangesReachesTheReaderByTheWindowsObserver) {
+    // Set on the board directly, as no control or key would: the one road
+    // from the board to the reader is the window's observer of the board.
+    const QString name = cell(9)->text(QAccessible::Name);
+    heard().clear();
+    arrange(board()).cover(9).hide();
+    auto described = heardAbout(name, QAccessible::DescriptionChanged);
+    ASSERT_EQ(described.size(), 1u);
+    EXPECT_EQ(described[0].description, spokenState(CellState::Open, {}));
+    arrange(board()).marker(9).show();
+    described = heardAbout(name, QAccessible::DescriptionChanged);
+    ASSERT_EQ(described.size(), 2u);
+    EXPECT_EQ(described[1].description, spokenState(CellState::Found, {}));
+    const auto states = heardAbout(name, QAccessible::StateChanged);
+    ASSERT_EQ(states.size(), 2u);
+    EXPECT_TRUE(states[0].changed.pressed);
+    EXPECT_TRUE(states[1].changed.checked);
+    arrange(board()).overlay().show();
+    EXPECT_EQ(heardAbout("Speelveld", QAccessible::DescriptionChanged).size(), 1u);
+    // The clock: the count the start set, as T says it before any tick.
+    arrange(board()).timeLeft() = 47;
+    EXPECT_EQ(BoardAccess::of(&form().surface())->timeText(), spoken::clockStopped(47));
+}
+
 TEST_F(Reader, TheClockReadsTheSecondsAndTellsStartAndEnd) {
     form().Timer1().setInterval(3600 * 1000); // no real tick in the test's time
     board().StartClock();
@@ -152,7 +179,7 @@ TEST_F(Reader, TheClockReadsTheSecondsAndTellsStartAndEnd) {
     EXPECT_EQ(updates[0].text, "119");
 
     // The last second: the clock stops, and says so before the box.
-    board().TimeLeft = 1;
+    arrange(board()).timeLeft() = 1;
     boxes_.thenMessage([&](const ShownBox& box) {
         EXPECT_EQ(box.text, "Helaas, de tijd is om");
         EXPECT_EQ(clock()->text(QAccessible::Description),

@@ -248,7 +248,7 @@ TEST_F(Spoken, TSaysTheSecondsLeft) {
     said();
     key(Qt::Key_T, Qt::ShiftModifier);
     EXPECT_EQ(said(), Texts{"nog 87 seconden"});
-    board().TimeLeft = 2;
+    arrange(board()).timeLeft() = 2;
     form().Timer1().tick();
     settle();
     key(Qt::Key_T);
@@ -270,8 +270,8 @@ TEST_F(Spoken, TheTimeIsToldPolitelyAtSixtyThirtyAndTenSeconds) {
         settle();
         for (const Said& s : announcer_.said) {
             EXPECT_EQ(s.manner, Announcer::Manner::Polite);
-            EXPECT_EQ(s.text, QStringLiteral("nog %1 seconden").arg(board().TimeLeft));
-            warned.push_back(board().TimeLeft);
+            EXPECT_EQ(s.text, QStringLiteral("nog %1 seconden").arg(board().timeLeft()));
+            warned.push_back(board().timeLeft());
         }
         announcer_.said.clear();
     }

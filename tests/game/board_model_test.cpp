@@ -18,7 +18,7 @@ TEST_F(BoardModel, AtProgramStart) {
         EXPECT_EQ(board_.marker(k).cell(), k);
     }
     EXPECT_EQ(board_.overlay().kind(), BoardPart::Kind::Overlay);
-    EXPECT_EQ(board_.TimeLeft, 0);
+    EXPECT_EQ(board_.timeLeft(), 0);
     EXPECT_FALSE(board_.clockRunning());
     EXPECT_FALSE(timer_.enabled());
     EXPECT_FALSE(board_.secondsShown().has_value());
@@ -29,14 +29,14 @@ TEST_F(BoardModel, EachRoutineChangesOnlyItsOwnPart) {
         SCOPED_TRACE(c.name);
         Board board(boxes_, timer_);
         arrangeMixed(board);
-        board.TimeLeft = 50;
+        arrange(board).timeLeft() = 50;
         ASSERT_EQ(boardState(board), MixedBoard);
         (board.*c.routine)();
         EXPECT_EQ(boardState(board), c.after);
         // Run again: nothing more changes.
         (board.*c.routine)();
         EXPECT_EQ(boardState(board), c.after);
-        EXPECT_EQ(board.TimeLeft, 50);
+        EXPECT_EQ(board.timeLeft(), 50);
         EXPECT_FALSE(board.secondsShown().has_value());
     }
     EXPECT_TRUE(boxes_.shown().empty());
@@ -46,8 +46,8 @@ TEST_F(BoardModel, EachRoutineChangesOnlyItsOwnPart) {
 TEST_F(BoardModel, HideFoundMarkersAfterAWonGame) {
     for (int k = 1; k <= CellCount; ++k)
         arrange(board_).marker(k).show();
-    board_.Opened[25] = 1;
-    board_.Opened[28] = 1;
+    arrange(board_).opened(25) = 1;
+    arrange(board_).opened(28) = 1;
     arrange(board_).cover(5).hide();
     board_.HideFoundMarkers();
     EXPECT_EQ(state(), (BoardState{{5}, {}, false, {25, 28}}));
@@ -87,7 +87,7 @@ TEST_F(BoardModel, ObserversHearEachRealChangeOnce) {
 
     // The flags show nowhere, so nobody hears of them.
     seen.events.clear();
-    board_.Opened[5] = 1;
+    arrange(board_).opened(5) = 1;
     board_.ClearOpened();
     EXPECT_TRUE(seen.events.empty());
 

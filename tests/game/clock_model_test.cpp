@@ -25,7 +25,7 @@ TEST_F(ClockRules, NoTickBeforeAnyGameEvenWhilePairsAreFound) {
     EXPECT_EQ(visibleMarkers(), CellCount);
     EXPECT_FALSE(timer_.enabled());
     EXPECT_FALSE(board_.clockRunning());
-    EXPECT_EQ(board_.TimeLeft, 0);
+    EXPECT_EQ(board_.timeLeft(), 0);
     EXPECT_FALSE(board_.secondsShown().has_value());
 }
 
@@ -33,10 +33,10 @@ TEST_F(ClockRules, StartSetsTheCountAndRunsWithoutShowingIt) {
     RecordingObserver seen;
     board_.addObserver(seen);
     arrange(board_).cover(3).hide();
-    board_.Opened[3] = 1;
+    arrange(board_).opened(3) = 1;
     seen.events.clear();
     board_.StartClock();
-    EXPECT_EQ(board_.TimeLeft, 120);
+    EXPECT_EQ(board_.timeLeft(), 120);
     EXPECT_TRUE(board_.clockRunning());
     EXPECT_TRUE(timer_.enabled());
     EXPECT_EQ(seen.events, std::vector<std::string>{"clock runs"});
@@ -58,7 +58,7 @@ TEST_F(ClockRules, CountsDownOneATickAndNeverShows120) {
     seen.events.clear();
     tick();
     EXPECT_EQ(seen.events, (std::vector<std::string>{"seconds 0", "clock stops"}));
-    EXPECT_EQ(board_.TimeLeft, 0);
+    EXPECT_EQ(board_.timeLeft(), 0);
     EXPECT_FALSE(timer_.enabled());
     EXPECT_EQ(messages(), std::vector<QString>{TimeUp});
 }
@@ -77,12 +77,12 @@ class ClockTick : public ClockRules, public ::testing::WithParamInterface<TickCa
 TEST_P(ClockTick, OneTick) {
     const TickCase& c = GetParam();
     board_.StartClock();
-    board_.TimeLeft = c.countBefore;
+    arrange(board_).timeLeft() = c.countBefore;
     showAllMarkersBut(c.hiddenMarkerCell);
     // The win check reads the markers only: covers and flags play no part.
     for (int k = 1; k <= CellCount; k += 3) {
         arrange(board_).cover(k).hide();
-        board_.Opened[size_t(k)] = 1;
+        arrange(board_).opened(k) = 1;
     }
     std::vector<bool> clockDuringBox;
     boxes_.setDefault([&](const ShownBox&) {
@@ -90,7 +90,7 @@ TEST_P(ClockTick, OneTick) {
     });
     tick();
     EXPECT_EQ(board_.secondsShown(), c.shown);
-    EXPECT_EQ(board_.TimeLeft, c.shown);
+    EXPECT_EQ(board_.timeLeft(), c.shown);
     EXPECT_EQ(messages(), c.boxes);
     EXPECT_EQ(board_.clockRunning(), c.runningAfter);
     EXPECT_EQ(timer_.enabled(), c.runningAfter);
@@ -185,9 +185,9 @@ TEST_F(ClockRules, RestartingARunningClockKeepsItsTimer) {
     board_.StartClock();
     board_.StartClock();
     EXPECT_EQ(timer_.starts, 1) << "a running timer is not started again";
-    EXPECT_EQ(board_.TimeLeft, 120);
+    EXPECT_EQ(board_.timeLeft(), 120);
     // After a time-out the timer starts anew.
-    board_.TimeLeft = 1;
+    arrange(board_).timeLeft() = 1;
     tick();
     board_.StartClock();
     EXPECT_EQ(timer_.starts, 2);
@@ -195,14 +195,14 @@ TEST_F(ClockRules, RestartingARunningClockKeepsItsTimer) {
 
 TEST_F(ClockRules, RefusedTimerRaisesAndLeavesTheCountAt120) {
     timer_.refusing = true;
-    board_.TimeLeft = 33;
+    arrange(board_).timeLeft() = 33;
     try {
         board_.StartClock();
         ADD_FAILURE() << "no error";
     } catch (const Error& error) {
         EXPECT_STREQ(error.what(), "Not enough timers available");
     }
-    EXPECT_EQ(board_.TimeLeft, 120);
+    EXPECT_EQ(board_.timeLeft(), 120);
     EXPECT_FALSE(board_.clockRunning());
     EXPECT_FALSE(timer_.enabled());
 }

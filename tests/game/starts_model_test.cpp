@@ -65,13 +65,13 @@ class Starts : public ModelFixture {
         findPair(1);
         board_.ShapeMouseDown(9);
         board_.StartClock();
-        board_.TimeLeft = 50;
+        arrange(board_).timeLeft() = 50;
         boxes_.clear();
     }
     static BoardState midGameState() { return {{9}, {1, 4}, false, {9}}; }
     void expectGameStart() {
         EXPECT_EQ(state(), BoardState{});
-        EXPECT_EQ(board_.TimeLeft, GameSeconds);
+        EXPECT_EQ(board_.timeLeft(), GameSeconds);
         EXPECT_TRUE(board_.clockRunning());
     }
 
@@ -182,7 +182,7 @@ TEST_F(Starts, RefusedTimerEndsTheStartWhereItsClockStarts) {
         EXPECT_THROW(resetBoardAndStartClock(board, c.clock), Error);
         timer_.refusing = false;
         EXPECT_EQ(boardState(board), c.after);
-        EXPECT_EQ(board.TimeLeft, GameSeconds);
+        EXPECT_EQ(board.timeLeft(), GameSeconds);
         EXPECT_FALSE(board.clockRunning());
     }
 }
@@ -222,7 +222,7 @@ TEST_F(ListedStarts, AFailingCellStopsTheStartThere) {
     EXPECT_EQ(pictures_.log.size(), 1u + 19u + 1u);
     EXPECT_EQ(pictures_.log[19], "19 line17.bmp");
     EXPECT_EQ(state(), midGameState());
-    EXPECT_EQ(board_.TimeLeft, 50);
+    EXPECT_EQ(board_.timeLeft(), 50);
 }
 
 TEST_F(ListedStarts, AMissingListLoadsNothing) {
@@ -236,7 +236,7 @@ TEST_F(ListedStarts, AMissingListLoadsNothing) {
     }
     EXPECT_TRUE(pictures_.log.empty());
     EXPECT_EQ(state(), midGameState());
-    EXPECT_EQ(board_.TimeLeft, 50);
+    EXPECT_EQ(board_.timeLeft(), 50);
 }
 
 } // namespace

@@ -89,7 +89,7 @@ TEST_F(TurnRules, OddCoversShowingIsTheParityOfTheCovers) {
     // Markers and flags play no part.
     board_.CoverAll();
     arrange(board_).marker(3).show();
-    board_.Opened[3] = 1;
+    arrange(board_).opened(3) = 1;
     EXPECT_FALSE(board_.OddCoversShowing());
 }
 
@@ -134,7 +134,7 @@ TEST_F(TurnRules, RestartsMidTurn) {
             run(board, c.presses);
             resetBoardAndStartClock(board, clock);
             EXPECT_EQ(boardState(board), c.afterStart);
-            EXPECT_EQ(board.TimeLeft, GameSeconds);
+            EXPECT_EQ(board.timeLeft(), GameSeconds);
             EXPECT_TRUE(board.clockRunning());
         }
     }
@@ -168,7 +168,7 @@ TEST_F(TurnRules, TicksDuringThePraiseChangeNoPartOfTheBoard) {
         EXPECT_EQ(state(), before);
     });
     board_.ShapeMouseDown(32);
-    EXPECT_EQ(board_.TimeLeft, 115);
+    EXPECT_EQ(board_.timeLeft(), 115);
     EXPECT_EQ(state(), (BoardState{{}, {9, 32}, true, {9, 32}}));
 }
 

@@ -6,7 +6,8 @@ namespace duovak {
 
 // Shows and hides a board's covers, markers and overlay directly, for tests
 // that start from a state no single routine leaves; the board tells its
-// observers as it does for its own routines.
+// observers as it does for its own routines. Sets its Opened flags and
+// seconds left, which tell nobody.
 class BoardArrangement {
   public:
     class Part {
@@ -27,6 +28,10 @@ class BoardArrangement {
     Part cover(int k) { return {board_, board_.covers_.at(size_t(k))}; }
     Part marker(int k) { return {board_, board_.markers_.at(size_t(k))}; }
     Part overlay() { return {board_, board_.overlay_}; }
+    // The flags and the count that nothing shows.
+    std::uint8_t& opened(int k) { return board_.Opened.at(size_t(k)); }
+    std::int32_t& timeLeft() { return board_.TimeLeft; }
+    static std::uint8_t openedOf(const Board& board, int k) { return board.Opened.at(size_t(k)); }
 
   private:
     static void set(Board& board, BoardPart& part, bool visible) { board.setShown(part, visible); }

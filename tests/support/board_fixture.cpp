@@ -59,7 +59,7 @@ int BoardFixture::visibleMarkers() {
 int BoardFixture::openedFlags() {
     int n = 0;
     for (int k = 1; k <= 34; ++k)
-        n += board().Opened[size_t(k)];
+        n += arrange(board()).opened(k);
     return n;
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "game/board.h"
+#include "support/board_arrangement.h"
 
 namespace duovak::testing {
 
@@ -28,7 +29,7 @@ template <class Parts> BoardState collectBoardState(Parts& parts, const Board& b
             state.hiddenCovers.insert(k);
         if (parts.marker(k).visible())
             state.shownMarkers.insert(k);
-        if (board.Opened[size_t(k)] != 0)
+        if (BoardArrangement::openedOf(board, k) != 0)
             state.opened.insert(k);
     }
     state.overlay = parts.overlay().visible();

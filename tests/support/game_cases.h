@@ -23,8 +23,8 @@ inline void arrangeMixed(Board& board) {
         arrange(board).cover(k).hide();
     for (int k : {1, 4, 17, 34})
         arrange(board).marker(k).show();
-    board.Opened[9] = 1;
-    board.Opened[32] = 1;
+    arrange(board).opened(9) = 1;
+    arrange(board).opened(32) = 1;
     arrange(board).overlay().show();
 }
 inline const BoardState MixedBoard{{2, 9, 17, 34}, {1, 4, 17, 34}, true, {9, 32}};

@@ -6,7 +6,7 @@
 #include "dialog_driver.h"
 #include "game/board.h"
 #include "picture_files.h"
-#include "pictures/load_picture_file.h"
+#include "pictures/load_picture.h"
 #include "support/board_fixture.h"
 #include "support/clock_seams.h"
 
@@ -66,14 +66,14 @@ class ChosenStartTest : public BoardFixture {
         cover(9).hide();
         marker(2).show();
         marker(7).show();
-        board().Opened[1] = 1;
-        board().Opened[9] = 1;
+        arrange(board()).opened(1) = 1;
+        arrange(board()).opened(9) = 1;
     }
     void expectGameStart() {
         EXPECT_EQ(visibleCovers(), CellCount);
         EXPECT_EQ(visibleMarkers(), 0);
         EXPECT_EQ(openedFlags(), 0);
-        EXPECT_EQ(board().TimeLeft, GameSeconds);
+        EXPECT_EQ(board().timeLeft(), GameSeconds);
         EXPECT_TRUE(form().Timer1().enabled());
     }
     void expectMidGame() {
@@ -87,7 +87,7 @@ class ChosenStartTest : public BoardFixture {
     void runningClock(int left) {
         form().Timer1().setInterval(3600 * 1000);
         form().Timer1().setEnabled(true);
-        board().TimeLeft = left;
+        arrange(board()).timeLeft() = left;
     }
 
     QTemporaryDir dir_;
@@ -231,7 +231,7 @@ TEST_F(ChosenStartTest, AFileThatDoesNotLoadEndsTheCommand) {
             EXPECT_EQ(shown(k), p < c.failing ? chosenSize(p) : oldSize(p)) << "cell " << k;
         }
         expectMidGame();
-        EXPECT_EQ(board().TimeLeft, 50);
+        EXPECT_EQ(board().timeLeft(), 50);
         EXPECT_TRUE(form().Timer1().enabled());
         EXPECT_EQ(form().OpenPictureDialog(c.failing).fileName(), c.name);
     }
@@ -321,7 +321,7 @@ TEST_F(ChosenStartTest, ClockTicksOnBehindTheBoxAndTheDialogs) {
         form().Timer1().tick();
         EXPECT_EQ(form().label1().caption(), "1");
         form().Timer1().tick();
-        EXPECT_EQ(board().TimeLeft, 0);
+        EXPECT_EQ(board().timeLeft(), 0);
         EXPECT_FALSE(form().Timer1().enabled());
         pressCancel(d);
     });
@@ -336,7 +336,7 @@ TEST_F(ChosenStartTest, ClockTicksOnBehindTheBoxAndTheDialogs) {
 TEST_F(ChosenStartTest, RealTimerTicksWhileADialogIsOpen) {
     form().Timer1().setInterval(20);
     form().Timer1().setEnabled(true);
-    board().TimeLeft = 4;
+    arrange(board()).timeLeft() = 4;
     std::vector<QString> seen;
     bool dialogBeneath = false;
     QtBoxes real;
@@ -348,8 +348,8 @@ TEST_F(ChosenStartTest, RealTimerTicksWhileADialogIsOpen) {
                 dialogBeneath |= qobject_cast<QFileDialog*>(window) && window->isVisible();
         // Waits for one tick first when it is the question.
         if (box.text() == Question) {
-            const int before = board().TimeLeft;
-            EXPECT_TRUE(QTest::qWaitFor([&] { return board().TimeLeft < before; }, 5000));
+            const int before = board().timeLeft();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return board().timeLeft() < before; }, 5000));
         }
         for (QAbstractButton* button : box.buttons())
             if (button->text() == "&Yes" || button->text() == "OK") {
@@ -360,7 +360,7 @@ TEST_F(ChosenStartTest, RealTimerTicksWhileADialogIsOpen) {
     });
     DialogScript script;
     script.then([&](QFileDialog& d) {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return board().TimeLeft == 0; }, 5000));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return board().timeLeft() == 0; }, 5000));
         pressCancel(d);
     });
     script.repeat(16, cancelAfter());
@@ -371,7 +371,7 @@ TEST_F(ChosenStartTest, RealTimerTicksWhileADialogIsOpen) {
     EXPECT_EQ(script.opened(), PairCount);
     EXPECT_EQ(seen, (std::vector<QString>{Question, "Helaas, de tijd is om", FileProblem}));
     EXPECT_TRUE(dialogBeneath);
-    EXPECT_EQ(board().TimeLeft, GameSeconds);
+    EXPECT_EQ(board().timeLeft(), GameSeconds);
     EXPECT_TRUE(form().Timer1().enabled());
     form().Timer1().setEnabled(false);
 }
@@ -388,7 +388,7 @@ TEST_F(ChosenStartTest, RefusedTimerComesAfterTheBoardReset) {
     EXPECT_EQ(visibleCovers(), CellCount);
     EXPECT_EQ(visibleMarkers(), 0);
     EXPECT_EQ(openedFlags(), 0);
-    EXPECT_EQ(board().TimeLeft, GameSeconds);
+    EXPECT_EQ(board().timeLeft(), GameSeconds);
     EXPECT_FALSE(timer().enabled());
     EXPECT_FALSE(board().clockRunning());
 }

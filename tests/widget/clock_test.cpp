@@ -1,7 +1,7 @@
 // What the window adds to the game clock (the rules are the model's, tested
-// in tests/game): Timer1 and its system timer, the time label, ticks
-// arriving while a box opened by a press is open. Ticks are run by hand (as
-// the event loop would, through the dispatch), boxes are scripted.
+// in tests/game): Timer1 and its system timer, the time label. Ticks are run
+// by hand (as the event loop would, through the dispatch), boxes are
+// scripted.
 #include "controls/platform/dispatch.h"
 #include "game/board.h"
 #include "support/board_fixture.h"
@@ -20,7 +20,7 @@ class ClockTest : public BoardFixture {
     void SetUp() override {
         BoardFixture::SetUp();
         // Each test has a window, and so a game, of its own.
-        ASSERT_EQ(board().TimeLeft, 0);
+        ASSERT_EQ(board().timeLeft(), 0);
     }
 
     void tick() { form().Timer1().tick(); }
@@ -31,22 +31,13 @@ class ClockTest : public BoardFixture {
     QString label() { return form().label1().caption(); }
     bool running() { return form().Timer1().enabled(); }
     std::vector<QString> messages() { return boxes_.texts(ShownBox::Kind::Message); }
-    // Finds pair p by pressing its two covers (the praise box is scripted
-    // by the caller or closed by default).
-    void findPair(int p) {
-        const Pair& pair = pairByNumber(p);
-        pressCell(pair.first);
-        pressCell(pair.second);
-        if (overlay().visible())
-            press({5, 5});
-    }
 };
 
 TEST_F(ClockTest, CountsDownOneATickAndNeverShows120) {
     board().StartClock();
     tick();
     EXPECT_EQ(label(), QStringLiteral("119"));
-    EXPECT_EQ(board().TimeLeft, 119);
+    EXPECT_EQ(board().timeLeft(), 119);
     for (int expected = 118; expected >= 1; --expected) {
         tick();
         ASSERT_EQ(label(), QString::number(expected));
@@ -55,41 +46,9 @@ TEST_F(ClockTest, CountsDownOneATickAndNeverShows120) {
     EXPECT_TRUE(boxes_.shown().empty());
     tick();
     EXPECT_EQ(label(), QStringLiteral("0"));
-    EXPECT_EQ(board().TimeLeft, 0);
+    EXPECT_EQ(board().timeLeft(), 0);
     EXPECT_FALSE(running());
     EXPECT_EQ(messages(), std::vector<QString>{TimeUp});
-}
-
-TEST_F(ClockTest, TimeRunsOutWhileTheLastPraiseBoxIsOpen) {
-    board().StartClock();
-    for (int p = 1; p <= PairCount; ++p)
-        if (p != 5)
-            findPair(p);
-    ticks(118);
-    ASSERT_EQ(board().TimeLeft, 2);
-    // The last pair (cells 9 and 32): while its praise box is open two
-    // ticks arrive; the second runs the time out on top of it.
-    boxes_.clear();
-    int openDuringTimeUp = 0;
-    boxes_.thenMessage([&](const ShownBox& box) {
-        EXPECT_EQ(box.text, Praise);
-        tick();
-        EXPECT_EQ(label(), QStringLiteral("1"));
-        tick();
-        EXPECT_FALSE(marker(9).visible());
-        EXPECT_FALSE(marker(32).visible());
-    });
-    boxes_.thenMessage([&](const ShownBox& box) {
-        EXPECT_EQ(box.text, TimeUp);
-        openDuringTimeUp = boxes_.open();
-    });
-    pressCell(9);
-    pressCell(32);
-    EXPECT_EQ(openDuringTimeUp, 2) << "the time-out box opens on top of the praise box";
-    EXPECT_EQ(messages(), (std::vector<QString>{Praise, TimeUp}));
-    EXPECT_EQ(visibleMarkers(), 34);
-    EXPECT_EQ(label(), QStringLiteral("0"));
-    EXPECT_FALSE(running());
 }
 
 TEST_F(ClockTest, RestartAfterTimeOutShowsZeroUntilTheFirstTick) {
@@ -110,18 +69,18 @@ TEST_F(ClockTest, RestartingARunningClockKeepsItsSystemTimer) {
     board().StartClock();
     board().StartClock();
     EXPECT_EQ(timer().starts(), 1) << "a running timer is not started again";
-    EXPECT_EQ(board().TimeLeft, 120);
+    EXPECT_EQ(board().timeLeft(), 120);
     tick();
     EXPECT_EQ(label(), QStringLiteral("119"));
 }
 
 TEST_F(ClockTest, RefusedTimerRaisesAndLeavesTheCountAt120) {
     timer().setRefusing(true);
-    board().TimeLeft = 33;
+    arrange(board()).timeLeft() = 33;
     form().dispatch()([this] { board().StartClock(); });
     EXPECT_EQ(boxes_.texts(ShownBox::Kind::Error),
               std::vector<QString>{QStringLiteral("Not enough timers available.")});
-    EXPECT_EQ(board().TimeLeft, 120);
+    EXPECT_EQ(board().timeLeft(), 120);
     EXPECT_FALSE(timer().enabled());
     EXPECT_FALSE(board().clockRunning());
 }

@@ -174,7 +174,7 @@ TEST_F(FormDescription, Labels) {
 TEST_F(FormDescription, StateAtStart) {
     for (int k = 1; k <= 34; ++k) {
         EXPECT_EQ(form().Image(k).picture(), nullptr) << k;
-        EXPECT_EQ(board().Opened[k], 0) << k;
+        EXPECT_EQ(arrange(board()).opened(k), 0) << k;
     }
     EXPECT_FALSE(form().Timer1().enabled());
     EXPECT_EQ(form().Timer1().interval(), 1000);

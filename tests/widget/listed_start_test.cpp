@@ -3,7 +3,7 @@
 #include "controls/picture_control.h"
 #include "game/board.h"
 #include "game/starts/listed_start.h"
-#include "pictures/load_picture_file.h"
+#include "pictures/load_picture.h"
 #include "support/board_fixture.h"
 #include "support/clock_seams.h"
 #include "support/list_folder.h"
@@ -84,10 +84,10 @@ class ListedStartTest : public BoardFixture {
         marker(1).show();
         marker(4).show();
         cover(3).hide();
-        board().Opened[3] = 1;
+        arrange(board()).opened(3) = 1;
         overlay().show();
         board().StartClock();
-        board().TimeLeft = 77;
+        arrange(board()).timeLeft() = 77;
         form().label1().setCaption(QStringLiteral("77"));
     }
 
@@ -95,11 +95,11 @@ class ListedStartTest : public BoardFixture {
         BoardState s;
         for (int k = 1; k <= CellCount; ++k) {
             s.pictures[size_t(k)] = form().Image(k).picture();
-            s.opened[size_t(k)] = board().Opened[size_t(k)];
+            s.opened[size_t(k)] = arrange(board()).opened(k);
         }
         for (int k = 1; k <= 69; ++k)
             s.shapes[size_t(k)] = form().Shape(k).visible();
-        s.timeLeft = board().TimeLeft;
+        s.timeLeft = board().timeLeft();
         s.running = form().Timer1().enabled();
         s.label = form().label1().caption();
         return s;
@@ -139,7 +139,7 @@ TEST_F(ListedStartTest, FillsEachCellFromItsLineAndStartsTheGame) {
     EXPECT_EQ(openedFlags(), 0);
     EXPECT_TRUE(overlay().visible()) << "the turn overlay is left alone";
     EXPECT_EQ(form().label1().caption(), QStringLiteral("77"));
-    EXPECT_EQ(board().TimeLeft, 120);
+    EXPECT_EQ(board().timeLeft(), 120);
     EXPECT_TRUE(form().Timer1().enabled());
     form().Timer1().tick();
     EXPECT_EQ(form().label1().caption(), QStringLiteral("119"));
@@ -163,7 +163,7 @@ TEST_P(ListedStartSuccess, Loads) {
     EXPECT_TRUE(boxes_.shown().empty()) << boxes_.shown().front().text.toStdString();
     for (int k = 1; k <= CellCount; ++k)
         EXPECT_EQ(widthOf(k), c.width(k)) << "cell " << k;
-    EXPECT_EQ(board().TimeLeft, 120);
+    EXPECT_EQ(board().timeLeft(), 120);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -196,7 +196,7 @@ TEST_F(ListedStartTest, AbsoluteNamesAndTwiceInARow) {
         EXPECT_EQ(widthOf(k), 18 - LineByPlace[size_t(k - 1)]) << "cell " << k;
         EXPECT_NE(form().Image(k).picture(), first.pictures[size_t(k)]) << "loaded afresh";
     }
-    EXPECT_EQ(board().TimeLeft, 120);
+    EXPECT_EQ(board().timeLeft(), 120);
 }
 
 // A start that fails: the error box, the cells before the failing one
@@ -340,6 +340,17 @@ INSTANTIATE_TEST_SUITE_P(
                                           "Invalid argument");
                     },
                     0},
+        FailureCase{"NameLongerThanAnyPathOnLineNine",
+                    [](ListedStartTest& test, const QString&) {
+                        QByteArray list = ListedStartTest::standardList();
+                        list.replace("p9.bmp", QByteArray(1000000, 'n') + ".bmp");
+                        test.writeList(list);
+                    },
+                    [](const QString& work) {
+                        return cannotOpen(work + "/" + QString(1000000, u'n') + ".bmp",
+                                          "File name too long");
+                    },
+                    12},
         FailureCase{"ByteOrderMarkOnTheFirstLine",
                     [](ListedStartTest& test, const QString&) {
                         test.writeList("\xEF\xBB\xBF" + ListedStartTest::standardList());
@@ -411,7 +422,7 @@ TEST_F(ListedStartTest, RefusedTimerLoadsThePicturesButResetsNothing) {
     gameInProgress();
     writeList(ListedStartTest::standardList());
     // The game in progress runs out, so that the start asks for a timer.
-    board().TimeLeft = 1;
+    arrange(board()).timeLeft() = 1;
     form().Timer1().tick();
     ASSERT_FALSE(form().Timer1().enabled());
     boxes_.clear();
@@ -423,7 +434,7 @@ TEST_F(ListedStartTest, RefusedTimerLoadsThePicturesButResetsNothing) {
     const BoardState after = state();
     for (int k = 1; k <= CellCount; ++k)
         EXPECT_EQ(widthOf(k), LineByPlace[size_t(k - 1)]) << "cell " << k;
-    EXPECT_EQ(board().TimeLeft, 120);
+    EXPECT_EQ(board().timeLeft(), 120);
     EXPECT_EQ(after.shapes, before.shapes);
     EXPECT_EQ(after.opened, before.opened);
     EXPECT_FALSE(timer().enabled());

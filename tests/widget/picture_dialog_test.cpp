@@ -8,16 +8,21 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace duovak::testing {
 namespace {
@@ -223,6 +228,48 @@ TEST_F(PictureDialogTest, WritesNoSettingsFile) {
     EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
 }
 
+// In the detail view the Size, Type and Date columns show their whole text,
+// their headings' too, and the name takes the rest of the view: no room is
+// left over to their right.
+TEST_F(PictureDialogTest, DetailColumnsFitWhatTheyShowAndTheNameTakesTheRest) {
+    writeBytes(path("c.emf"), QByteArray(10700, 'x'));
+    writeBytes(path("d.jpeg"), QByteArray(123456, 'x'));
+    PictureDialog dialog;
+    DialogScript script;
+    script.then([&](QFileDialog& d) {
+        d.setDirectory(dir_.path());
+        auto* detail = d.findChild<QToolButton*>(QStringLiteral("detailModeButton"));
+        ASSERT_NE(detail, nullptr);
+        QTest::mouseClick(detail, Qt::LeftButton);
+        auto* tree = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        ASSERT_TRUE(tree->isVisible());
+        listedNames(d, 4);
+        QHeaderView* header = tree->header();
+        ASSERT_EQ(header->count(), 4);
+        // What a column needs: its widest entry or its heading.
+        const QAbstractItemView& view = *tree;
+        const auto needs = [&](int column) {
+            return std::max(view.sizeHintForColumn(column), header->sectionSizeHint(column));
+        };
+        const auto fits = [&] {
+            for (int column = 1; column < 4; ++column)
+                if (header->sectionSize(column) < needs(column))
+                    return false;
+            return header->length() == tree->viewport()->width();
+        };
+        // The sizes and dates come in from Qt's file-system thread.
+        EXPECT_TRUE(QTest::qWaitFor(fits, 5000));
+        for (int column = 1; column < 4; ++column)
+            EXPECT_GE(header->sectionSize(column), needs(column)) << "column " << column;
+        EXPECT_EQ(header->length(), tree->viewport()->width()) << "room left to the right";
+        EXPECT_GE(header->sectionSize(0), needs(0)) << "the short names fit too";
+        pressCancel(d);
+    });
+    EXPECT_FALSE(dialog.execute());
+    EXPECT_EQ(script.opened(), 1);
+}
+
 // The dialog and its preview pane open inside the screen's available area,
 // frame included, at any size and density of the screen, with room for the
 // file list and the pane. Run on the default screen and, by their own test
@@ -268,10 +315,11 @@ TEST(PictureDialogs, MadeWhenFirstUsedAndKept) {
     EXPECT_FALSE(dialogs.made(18));
 }
 
-TEST_F(PictureDialogTest, AReaderHearsWhichDialogIsOpenAndWhatThePreviewShows) {
+TEST_F(PictureDialogTest, AReaderHearsWhichDialogIsOpenOnceAndWhatThePreviewShows) {
     PictureDialogs dialogs(nullptr, 17);
     struct Seen {
         QString title, name, description, view, viewDescription, button;
+        QStringList looseLabels; // shown labels that label nothing
     };
     std::vector<Seen> seen;
     auto look = [&](QFileDialog& dialog) {
@@ -281,9 +329,16 @@ TEST_F(PictureDialogTest, AReaderHearsWhichDialogIsOpenAndWhatThePreviewShows) {
         QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&preview->view());
         QAccessibleInterface* button =
             QAccessible::queryAccessibleInterface(&preview->previewButton());
+        // A reader reads a dialog's labels that label nothing with its name;
+        // the preview's caption is read with the preview.
+        QStringList loose;
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->isVisible() && !label->buddy() && !preview->isAncestorOf(label))
+                loose << label->text();
         seen.push_back({dialog.windowTitle(), window->text(QAccessible::Name),
                         window->text(QAccessible::Description), view->text(QAccessible::Name),
-                        view->text(QAccessible::Description), button->text(QAccessible::Name)});
+                        view->text(QAccessible::Description), button->text(QAccessible::Name),
+                        loose});
     };
     DialogScript script;
     const auto lookAndCancel = [&](QFileDialog& dialog) {
@@ -300,15 +355,89 @@ TEST_F(PictureDialogTest, AReaderHearsWhichDialogIsOpenAndWhatThePreviewShows) {
     for (const Seen& s : seen) {
         // The title is the window system's, the same for all 17.
         EXPECT_EQ(s.title, seen[0].title);
+        EXPECT_EQ(s.description, "") << "the number is said once, with the title";
         EXPECT_EQ(s.view, "Voorbeeld");
         EXPECT_EQ(s.button, "Groot voorbeeld");
+        EXPECT_EQ(s.looseLabels, QStringList());
     }
     EXPECT_EQ(seen[0].name, seen[0].title + ", plaatje 3 van 17");
-    EXPECT_EQ(seen[0].description, "plaatje 3 van 17");
     EXPECT_EQ(seen[0].viewDescription, "(None)");
     EXPECT_EQ(seen[1].name, seen[1].title + ", plaatje 17 van 17");
     EXPECT_EQ(seen[1].viewDescription, "a.bmp (8x8)");
     EXPECT_EQ(script.unexpected(), 0);
+}
+
+// The folder and file-type lists are read by their labels and tell their
+// choice.
+TEST_F(PictureDialogTest, TheListsAreReadByTheirLabelsWithTheirChoice) {
+    PictureDialog dialog;
+    DialogScript script;
+    script.then([&](QFileDialog& d) {
+        const auto labels = [](QWidget& widget) {
+            QStringList texts;
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&widget);
+            for (const auto& [label, relation] : list->relations(QAccessible::Label))
+                texts << label->text(QAccessible::Name);
+            return texts;
+        };
+        QComboBox& types = fileTypeCombo(d);
+        auto* folders = d.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+        ASSERT_NE(folders, nullptr);
+        EXPECT_EQ(labels(types), QStringList{"Files of type:"});
+        EXPECT_EQ(labels(*folders), QStringList{"Look in:"});
+        EXPECT_EQ(types.accessibleDescription(), Labels[0]);
+        pickFileType(d, 4);
+        EXPECT_EQ(types.accessibleDescription(), Labels[4]);
+        d.setDirectory(dir_.path());
+        EXPECT_EQ(folders->accessibleDescription(), folders->currentText());
+        EXPECT_EQ(QDir(folders->currentText()), QDir(dir_.path()));
+        pressCancel(d);
+    });
+    EXPECT_FALSE(dialog.execute());
+    EXPECT_EQ(script.opened(), 1);
+}
+
+// What the announcer was given to say.
+class RecordingAnnouncer : public Announcer {
+  public:
+    void announce(const QString& text, Manner) override { said.push_back(text); }
+    std::vector<QString> said;
+};
+
+TEST_F(PictureDialogTest, ThePreviewIsReachedByTabAndEachNewSelectionIsHeard) {
+    writePicture(path("c.bmp"), {5, 3}, Qt::green);
+    writeGarbage(path("d.bmp"));
+    RecordingAnnouncer heard;
+    PictureDialog dialog;
+    DialogScript script;
+    script.then([&](QFileDialog& d) {
+        auto* preview = d.findChild<PicturePreview*>(QStringLiteral("PicturePreview"));
+        ASSERT_NE(preview, nullptr);
+        preview->setAnnouncer(&heard);
+        d.setDirectory(dir_.path());
+        listedNames(d, 4);
+        clickEntry(d, "c.bmp");
+        EXPECT_EQ(heard.said, std::vector<QString>{"c.bmp (5x3)"});
+        // By key: the entry above, then the one below, which shows nothing
+        // and is not spoken over.
+        QTest::keyClick(&fileView(d), Qt::Key_Up);
+        QTest::keyClick(&fileView(d), Qt::Key_Down);
+        QTest::keyClick(&fileView(d), Qt::Key_Down);
+        EXPECT_EQ(preview->picture(), nullptr);
+        EXPECT_EQ(heard.said, (std::vector<QString>{"c.bmp (5x3)", "b.bmp (8x8)", "c.bmp (5x3)"}));
+        // Tab goes round the dialog through the preview and its button.
+        QTest::keyClick(&fileView(d), Qt::Key_Up);
+        std::set<QWidget*> reached;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached.insert(QApplication::focusWidget());
+        }
+        EXPECT_EQ(reached.count(&preview->view()), 1u);
+        EXPECT_EQ(reached.count(&preview->previewButton()), 1u);
+        pressCancel(d);
+    });
+    EXPECT_FALSE(dialog.execute());
+    EXPECT_EQ(script.opened(), 1);
 }
 
 } // namespace

@@ -78,7 +78,7 @@ TEST_F(StartAndExit, CreationHandlerInItsOrder) {
     cover(7).hide();
     marker(1).show();
     marker(4).show();
-    board().Opened[7] = 1;
+    arrange(board()).opened(7) = 1;
     form().setColor(Qt::gray);
     BoardState atGreeting;
     QColor colour;

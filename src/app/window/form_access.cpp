@@ -23,8 +23,9 @@ FormAccess::FormAccess(TForm1& form) : form_(form), view_(form.board().view()) {
     // the program title that start-up made the application's name.
     form_.setAccessibleName(QCoreApplication::applicationName());
 
-    // Pictures change in the controls alone; the rest is read from the
-    // board's view whenever the board says it changed.
+    // The one road from the board to the reader: the window's observer of
+    // the board, which reads its view again. Pictures change under covers
+    // only, which a reader does not hear.
     access_ = new BoardAccess(surface, *this);
     form_.board().addObserver(*this);
 }
@@ -94,7 +95,7 @@ bool FormAccess::clockRunning() const {
 }
 
 int FormAccess::secondsLeft() const {
-    return form_.board().TimeLeft;
+    return view_.timeLeft();
 }
 
 } // namespace duovak

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -90,6 +91,41 @@ qint64 MemoryBytes::readAt(qint64 offset, char* buffer, qint64 count) const {
     return n;
 }
 
+QByteArray readBytes(const ByteSource& source, qint64 offset, qint64 count) {
+    QByteArray bytes(qsizetype(count), Qt::Uninitialized);
+    qint64 used = 0;
+    while (used < count) {
+        const qint64 got = source.readAt(offset + used, bytes.data() + used, count - used);
+        if (got < 0)
+            throw Error("Stream read error");
+        if (got == 0)
+            break;
+        used += got;
+    }
+    bytes.truncate(qsizetype(used));
+    return bytes;
+}
+
+QByteArray readToEnd(const ByteSource& source) {
+    // What the source says it holds, at once; then whatever more it gives.
+    constexpr qint64 Block = qint64(1) << 16;
+    QByteArray bytes =
+        readBytes(source, 0, std::clamp<qint64>(source.size(), 0, PictureFile::MaxFileBytes));
+    if (bytes.size() < source.size())
+        return bytes;
+    for (;;) {
+        const QByteArray more = readBytes(source, bytes.size(), Block);
+        bytes += more;
+        if (bytes.size() > PictureFile::MaxFileBytes)
+            throw Error("Stream read error");
+        if (more.size() < Block)
+            break;
+    }
+    if (bytes.capacity() > 2 * bytes.size())
+        bytes.squeeze();
+    return bytes;
+}
+
 QString displayName(const QByteArray& bytes) {
     // A byte-order mark at the start is kept: it is part of the name, and
     // often the very reason it cannot be opened. A NUL would end the message
@@ -112,6 +148,9 @@ std::shared_ptr<PictureFile> PictureFile::open(const QByteArray& name, qint64 ma
     // the file the name and its extension stand for.
     if (name.contains('\0'))
         throwCannotOpen(name, EINVAL);
+    // No file has a name that long: the system would refuse it all the same.
+    if (name.size() >= PATH_MAX)
+        throwCannotOpen(name, ENAMETOOLONG);
     // Non-blocking, so neither a named pipe without a writer nor one whose
     // writer is silent can hang us.
     Fd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));

@@ -1,7 +1,9 @@
 #include "pictures/metafile/metafile_player.h"
 
+#include "pictures/metafile/metafile_dib.h"
 #include "pictures/metafile/metafile_limits.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace duovak::metafile {
@@ -90,26 +92,34 @@ QPainterPath straightenedBeyond(const QPainterPath& path, const QRectF& box) {
     return out;
 }
 
-// The lines of a path cut to a box, as open polylines: the pieces inside it
-// (Liang and Barsky).
-QPainterPath cutLines(const QPainterPath& path, const QRectF& box) {
+// The part inside a box of the segment from `a` along `d`, as the range of
+// its parameter from `t0` to `t1` (Liang and Barsky); false if none is.
+bool segmentInBox(QPointF a, QPointF d, const QRectF& box, double& t0, double& t1) {
+    t0 = 0;
+    t1 = 1;
+    auto limit = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        return t0 <= t1;
+    };
+    return limit(-d.x(), a.x() - box.left()) && limit(d.x(), box.right() - a.x()) &&
+           limit(-d.y(), a.y() - box.top()) && limit(d.y(), box.bottom() - a.y());
+}
+
+// The lines of a path cut to a box, as open polylines: the pieces inside it,
+// each dashed from its own start.
+QPainterPath cutDashedLines(const QPainterPath& path, const QRectF& box) {
     QPainterPath out;
     for (const QPolygonF& line : straightenedBeyond(path, box).toSubpathPolygons()) {
         for (qsizetype i = 0; i + 1 < line.size(); ++i) {
             const QPointF a = line[i], d = line[i + 1] - line[i];
-            double t0 = 0, t1 = 1;
-            auto limit = [&](double p, double q) {
-                if (p == 0)
-                    return q >= 0;
-                const double t = q / p;
-                if (p < 0)
-                    t0 = std::max(t0, t);
-                else
-                    t1 = std::min(t1, t);
-                return t0 <= t1;
-            };
-            if (!limit(-d.x(), a.x() - box.left()) || !limit(d.x(), box.right() - a.x()) ||
-                !limit(-d.y(), a.y() - box.top()) || !limit(d.y(), box.bottom() - a.y()))
+            double t0, t1;
+            if (!segmentInBox(a, d, box, t0, t1))
                 continue;
             const QPointF from = a + d * t0, to = a + d * t1;
             if (out.elementCount() == 0 || out.currentPosition() != from)
@@ -118,6 +128,148 @@ QPainterPath cutLines(const QPainterPath& path, const QRectF& box) {
         }
     }
     return out;
+}
+
+// The pieces inside a box of a polyline that reaches beyond it. Points
+// inside the box stay exactly as they are, so the stroker joins them as
+// before; a closed polyline is walked from a point outside the box, so the
+// piece through its first point stays one piece, joined there.
+void cutPolyline(QPolygonF line, const QRectF& box, QPainterPath& out) {
+    if (line.size() > 2 && line.front() == line.back()) {
+        const auto outside =
+            std::find_if(line.begin(), line.end() - 1, [&](QPointF p) { return !box.contains(p); });
+        if (outside != line.end() - 1) {
+            QPolygonF walk(outside, line.end() - 1);
+            walk += QPolygonF(line.begin(), outside + 1);
+            line.swap(walk);
+        }
+    }
+    bool open = false; // a piece is being drawn, ending at the last point
+    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
+        const QPointF a = line[i], b = line[i + 1];
+        double t0, t1;
+        if (!segmentInBox(a, b - a, box, t0, t1)) {
+            open = false;
+            continue;
+        }
+        if (!open || t0 > 0)
+            out.moveTo(t0 > 0 ? a + (b - a) * t0 : a);
+        out.lineTo(t1 < 1 ? a + (b - a) * t1 : b);
+        open = t1 == 1;
+    }
+}
+
+// The subpaths of a path, each as the range of its elements from `start`
+// to `end`, told whether all its points lie in a box and whether it curves.
+template <typename Visit>
+void eachSubpath(const QPainterPath& path, const QRectF& box, Visit visit) {
+    const int count = path.elementCount();
+    for (int start = 0; start < count;) {
+        int end = start + 1;
+        while (end < count && !path.elementAt(end).isMoveTo())
+            ++end;
+        bool inside = true, curved = false;
+        for (int i = start; i < end; ++i) {
+            const QPainterPath::Element& e = path.elementAt(i);
+            inside = inside && box.contains(QPointF(e));
+            curved = curved || e.isCurveTo();
+        }
+        visit(start, end, inside, curved);
+        start = end;
+    }
+}
+
+// The elements of one subpath of `path`, from `start` to `end`, added to `out`.
+void addSubpath(QPainterPath& out, const QPainterPath& path, int start, int end) {
+    for (int i = start; i < end; ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            out.moveTo(e);
+        } else if (e.isLineTo()) {
+            out.lineTo(e);
+        } else if (e.isCurveTo() && i + 2 < end) {
+            out.cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+        }
+    }
+}
+
+QPolygonF polygonOf(const QPainterPath& path, int start, int end) {
+    QPolygonF polygon;
+    polygon.reserve(end - start);
+    for (int i = start; i < end; ++i)
+        polygon << QPointF(path.elementAt(i));
+    return polygon;
+}
+
+// The lines of a path drawn with a solid pen, cut to a box. A subpath within
+// the box stays as it is; one that reaches beyond it becomes its pieces
+// inside the box, its curves made lines where they lie wholly beyond a side
+// and flattened elsewhere.
+QPainterPath cutSolidLines(const QPainterPath& path, const QRectF& box) {
+    QPainterPath out;
+    eachSubpath(path, box, [&](int start, int end, bool inside, bool curved) {
+        if (inside) {
+            addSubpath(out, path, start, end);
+        } else if (curved) {
+            QPainterPath subpath;
+            addSubpath(subpath, path, start, end);
+            for (const QPolygonF& line : straightenedBeyond(subpath, box).toSubpathPolygons())
+                cutPolyline(line, box, out);
+        } else {
+            cutPolyline(polygonOf(path, start, end), box, out);
+        }
+    });
+    return out;
+}
+
+// An area cut to a box: each polygon that reaches beyond the box cut to it,
+// which keeps every point's winding inside the box. Curved outlines stay as
+// they are: the rasteriser flattens them finer than a cut would.
+QPainterPath cutPolygons(const QPainterPath& area, const QRectF& box) {
+    QPainterPath out;
+    out.setFillRule(area.fillRule());
+    eachSubpath(area, box, [&](int start, int end, bool inside, bool curved) {
+        if (inside || curved) {
+            addSubpath(out, area, start, end);
+            return;
+        }
+        const QPolygonF cut = cutToBox(polygonOf(area, start, end), box);
+        if (cut.size() >= 3) {
+            out.addPolygon(cut);
+            out.closeSubpath();
+        }
+    });
+    return out;
+}
+
+// Whether some line of a path, drawn `width` wide, covers all of `box`:
+// each corner of the box lies inside the line's body, between its ends and
+// a pixel within its edges, so the box has no edge of the line in it.
+bool penCovers(const QPainterPath& path, double width, const QRectF& box) {
+    const double half = width / 2 - 1;
+    if (half < box.width() / 2 && half < box.height() / 2)
+        return false;
+    const QPointF corners[] = {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()};
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (!e.isLineTo())
+            continue;
+        const QPointF a = path.elementAt(i - 1), d = QPointF(e) - a;
+        const double length = std::hypot(d.x(), d.y());
+        if (length == 0)
+            continue;
+        const QPointF u = d / length;
+        const bool covers = std::all_of(std::begin(corners), std::end(corners), [&](QPointF c) {
+            const QPointF v = c - a;
+            const double along = v.x() * u.x() + v.y() * u.y();
+            const double across = v.x() * u.y() - v.y() * u.x();
+            return along >= 0 && along <= length && std::abs(across) <= half;
+        });
+        if (covers)
+            return true;
+    }
+    return false;
 }
 
 bool finite(const QTransform& t) {
@@ -243,10 +395,14 @@ void Player::applyClip() {
     painter_->setClipPath(nearTarget(deviceToTarget_.map(s.clip)));
 }
 
-QRectF Player::reach() const {
+QRectF Player::deviceRect() const {
     const QPaintDevice* device = painter_->device();
-    const double w = device ? device->width() : 0, h = device ? device->height() : 0;
-    return QRectF(-w, -h, 3 * w, 3 * h);
+    return device ? QRectF(0, 0, device->width(), device->height()) : QRectF();
+}
+
+QRectF Player::reach() const {
+    const QRectF d = deviceRect();
+    return d.adjusted(-d.width(), -d.height(), d.width(), d.height());
 }
 
 bool Player::withinReach(const QRectF& target) const {
@@ -308,9 +464,24 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
         return;
     target.setFillRule(gdi_.state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     applyClip();
+    if (stroke) {
+        // A line whose opaque pen covers the whole target leaves nothing
+        // else of this output to see: the target is the pen's colour.
+        const QPen pen = qpen(deviceScale);
+        if (pen.style() == Qt::SolidLine && pen.color().alpha() == 255 &&
+            penCovers(target, pen.widthF(), deviceRect().adjusted(-2, -2, 2, 2))) {
+            painter_->fillRect(deviceRect(), pen.color());
+            return;
+        }
+    }
     if (fill) {
         const QBrush brush = overrideBrush ? *overrideBrush : qbrush();
-        const QPainterPath area = nearTarget(target);
+        QPainterPath area = nearTarget(target);
+        // An outline of many edges costs the rasteriser each edge on every
+        // row it spans; only what lies on the target can show.
+        if (const QRectF onTarget = deviceRect().adjusted(-8, -8, 8, 8);
+            !onTarget.contains(area.boundingRect()))
+            area = cutPolygons(area, onTarget);
         if (!overrideBrush && gdi_.state.brush.style == BS_HATCHED && gdi_.state.bkMode == OPAQUE)
             painter_->fillPath(area, gdi_.state.bkColor);
         painter_->fillPath(area, brush);
@@ -318,15 +489,28 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
     if (stroke) {
         const QPen pen = qpen(deviceScale);
         const double half = pen.widthF() + 2;
-        if (withinReach(target.boundingRect().adjusted(-half, -half, half, half))) {
-            painter_->strokePath(target, pen);
+        const QRectF extent = target.boundingRect();
+        // Where a solid pen's lines can touch the target: no join reaches
+        // further from its point than the miter limit allows. Lines beyond
+        // are cut off before the stroker joins and the rasteriser walks them.
+        const bool solid = pen.style() == Qt::SolidLine;
+        const double joins = std::max(1.0, pen.miterLimit()) * pen.widthF() + 2;
+        const QRectF near = deviceRect().adjusted(-joins, -joins, joins, joins);
+        if (withinReach(extent.adjusted(-half, -half, half, half))) {
+            // A pen of a pixel or less is the painter's hairline, whose cost
+            // is the pixels it draws: it is left whole.
+            if (solid && pen.widthF() > 1 && !near.contains(extent))
+                painter_->strokePath(cutSolidLines(target, near), pen);
+            else
+                painter_->strokePath(target, pen);
         } else {
             // The lines cut to a margin around the target a pen's width
             // wide, outlined (dashes and all) and filled: what the painter
             // would do, without dashing and rasterising what lies far outside.
             const double margin = 4 * pen.widthF() + 2;
             const QPainterPath lines =
-                cutLines(target, reach().adjusted(-margin, -margin, margin, margin));
+                solid ? cutSolidLines(target, near)
+                      : cutDashedLines(target, reach().adjusted(-margin, -margin, margin, margin));
             QPainterPathStroker stroker(pen);
             painter_->fillPath(nearTarget(stroker.createStroke(lines)), pen.brush());
         }
@@ -537,8 +721,18 @@ void Player::fillDeviceRect(QRectF logical, const QColor& color) {
     gdi_.state.rop2 = rop2;
 }
 
-void Player::image(const QImage& source, QRectF sourceRect, QRectF destLogical, std::uint32_t rop) {
-    if (source.isNull() || sourceRect.width() == 0 || sourceRect.height() == 0)
+Player::RecordBitmap Player::recordBitmap(const ByteReader& info, const ByteReader& bits,
+                                          bool paletteIndices) {
+    if (!painter_)
+        return {QImage(), dibSize(info, bits, pixelsLeft_)};
+    QImage decoded = decodeDib(info, bits, paletteIndices, pixelsLeft_);
+    const QSize size = decoded.size();
+    return {std::move(decoded), size};
+}
+
+void Player::image(const RecordBitmap& source, QRectF sourceRect, QRectF destLogical,
+                   std::uint32_t rop) {
+    if (source.size.isEmpty() || sourceRect.width() == 0 || sourceRect.height() == 0)
         return;
     const QTransform t = gdi_.logicalToDevice();
     if (!finite(t) || !spend(WorkPerOutput))
@@ -582,7 +776,7 @@ void Player::image(const QImage& source, QRectF sourceRect, QRectF destLogical, 
         break;
     }
     painter_->setTransform(toTarget, true);
-    painter_->drawImage(sourceRect, source, sourceRect);
+    painter_->drawImage(sourceRect, source.image, sourceRect);
     painter_->restore();
 }
 
