@@ -141,22 +141,19 @@ TEST_F(Reader, EveryChangeIsTold) {
 TEST_F(Reader, WhatTheBoardChangesReachesTheReaderByTheWindowsObserver) {
     // Set on the board directly, as no control or key would: the one road
     // from the board to the reader is the window's observer of the board.
-    const QString name = cell(9)->text(QAccessible::Name);
     heard().clear();
     arrange(board()).cover(9).hide();
-    auto described = heardAbout(name, QAccessible::DescriptionChanged);
-    ASSERT_EQ(described.size(), 1u);
-    EXPECT_EQ(described[0].description, spokenState(CellState::Open, {}));
+    const QString open = spokenCell(9, 7, CellState::Open, {});
+    EXPECT_EQ(heardAbout(open, QAccessible::NameChanged).size(), 1u);
     arrange(board()).marker(9).show();
-    described = heardAbout(name, QAccessible::DescriptionChanged);
-    ASSERT_EQ(described.size(), 2u);
-    EXPECT_EQ(described[1].description, spokenState(CellState::Found, {}));
-    const auto states = heardAbout(name, QAccessible::StateChanged);
-    ASSERT_EQ(states.size(), 2u);
-    EXPECT_TRUE(states[0].changed.pressed);
-    EXPECT_TRUE(states[1].changed.checked);
-    arrange(board()).overlay().show();
-    EXPECT_EQ(heardAbout("Speelveld", QAccessible::DescriptionChanged).size(), 1u);
+    const QString found = spokenCell(9, 7, CellState::Found, {});
+    EXPECT_EQ(heardAbout(found, QAccessible::NameChanged).size(), 1u);
+    const auto opened = heardAbout(open, QAccessible::StateChanged);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].changed.pressed);
+    const auto checked = heardAbout(found, QAccessible::StateChanged);
+    ASSERT_EQ(checked.size(), 1u);
+    EXPECT_TRUE(checked[0].changed.checked);
     // The clock: the count the start set, as T says it before any tick.
     arrange(board()).timeLeft() = 47;
     EXPECT_EQ(BoardAccess::of(&form().surface())->timeText(), spoken::clockStopped(47));

@@ -194,6 +194,17 @@ TEST_F(Spoken, AGameByKeysSaysOneMessagePerKey) {
         EXPECT_EQ(s.manner, Announcer::Manner::Now);
 }
 
+TEST_F(Spoken, TheOverlaySetOnTheBoardIsToldByTheWindowsObserver) {
+    // As no key would: the overlay comes and goes on the board itself; its
+    // going is the end of a turn.
+    arrange(board()).overlay().show();
+    settle();
+    EXPECT_EQ(said(), Texts{});
+    arrange(board()).overlay().hide();
+    settle();
+    EXPECT_EQ(said(), Texts{"dicht"});
+}
+
 TEST_F(Spoken, APairWhoseBoxRunsNoEventLoopIsToldAfterIt) {
     pressCell(9);
     settle();
