@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace duovak::metafile {
 
@@ -111,9 +112,8 @@ bool segmentInBox(QPointF a, QPointF d, const QRectF& box, double& t0, double& t
            limit(-d.y(), a.y() - box.top()) && limit(d.y(), box.bottom() - a.y());
 }
 
-// The lines of a path cut to a box, as open polylines: the pieces inside it,
-// each dashed from its own start.
-QPainterPath cutDashedLines(const QPainterPath& path, const QRectF& box) {
+// The lines of a path cut to a box, as open polylines: the pieces inside it.
+QPainterPath cutLines(const QPainterPath& path, const QRectF& box) {
     QPainterPath out;
     for (const QPolygonF& line : straightenedBeyond(path, box).toSubpathPolygons()) {
         for (qsizetype i = 0; i + 1 < line.size(); ++i) {
@@ -130,32 +130,48 @@ QPainterPath cutDashedLines(const QPainterPath& path, const QRectF& box) {
     return out;
 }
 
-// The pieces inside a box of a polyline that reaches beyond it. Points
-// inside the box stay exactly as they are, so the stroker joins them as
-// before; a closed polyline is walked from a point outside the box, so the
-// piece through its first point stays one piece, joined there.
-void cutPolyline(QPolygonF line, const QRectF& box, QPainterPath& out) {
-    if (line.size() > 2 && line.front() == line.back()) {
-        const auto outside =
-            std::find_if(line.begin(), line.end() - 1, [&](QPointF p) { return !box.contains(p); });
-        if (outside != line.end() - 1) {
-            QPolygonF walk(outside, line.end() - 1);
-            walk += QPolygonF(line.begin(), outside + 1);
-            line.swap(walk);
-        }
-    }
-    bool open = false; // a piece is being drawn, ending at the last point
-    for (qsizetype i = 0; i + 1 < line.size(); ++i) {
-        const QPointF a = line[i], b = line[i + 1];
+// The lines of a polyline that can touch a box: each segment that reaches
+// into it, and its neighbours, so that its joins are what they were; the
+// rest is left out. Kept points stay exactly as they are, and so do the
+// outline's edges near the box: the rasteriser draws there what it drew.
+void keepNear(QPolygonF line, const QRectF& box, QPainterPath& out) {
+    const qsizetype segments = line.size() - 1;
+    if (segments < 1)
+        return;
+    auto touches = [&](qsizetype i) {
         double t0, t1;
-        if (!segmentInBox(a, b - a, box, t0, t1)) {
+        return segmentInBox(line[i], line[i + 1] - line[i], box, t0, t1);
+    };
+    std::vector<char> touching(static_cast<size_t>(segments));
+    for (qsizetype i = 0; i < segments; ++i)
+        touching[size_t(i)] = char(touches(i));
+    const bool closed = line.size() > 2 && line.front() == line.back();
+    std::vector<char> kept(static_cast<size_t>(segments));
+    for (qsizetype i = 0; i < segments; ++i) {
+        const qsizetype before = i > 0 ? i - 1 : closed ? segments - 1 : i;
+        const qsizetype after = i + 1 < segments ? i + 1 : closed ? 0 : i;
+        kept[size_t(i)] =
+            char(touching[size_t(i)] || touching[size_t(before)] || touching[size_t(after)]);
+    }
+    const auto dropped = std::find(kept.begin(), kept.end(), 0);
+    if (dropped == kept.end()) {
+        out.addPolygon(line); // all of it, closed as it was
+        return;
+    }
+    // A closed line is walked from the end of a segment left out, so each
+    // run of kept segments is one piece.
+    const qsizetype first = closed ? (dropped - kept.begin()) + 1 : 0;
+    bool open = false;
+    for (qsizetype k = 0; k < segments; ++k) {
+        const qsizetype i = (first + k) % segments;
+        if (!kept[size_t(i)]) {
             open = false;
             continue;
         }
-        if (!open || t0 > 0)
-            out.moveTo(t0 > 0 ? a + (b - a) * t0 : a);
-        out.lineTo(t1 < 1 ? a + (b - a) * t1 : b);
-        open = t1 == 1;
+        if (!open)
+            out.moveTo(line[i]);
+        out.lineTo(line[i + 1]);
+        open = true;
     }
 }
 
@@ -202,43 +218,15 @@ QPolygonF polygonOf(const QPainterPath& path, int start, int end) {
     return polygon;
 }
 
-// The lines of a path drawn with a solid pen, cut to a box. A subpath within
-// the box stays as it is; one that reaches beyond it becomes its pieces
-// inside the box, its curves made lines where they lie wholly beyond a side
-// and flattened elsewhere.
-QPainterPath cutSolidLines(const QPainterPath& path, const QRectF& box) {
+// The lines of a path drawn with a solid pen that can touch a box. A
+// subpath within the box, or one that curves, stays as it is.
+QPainterPath nearLines(const QPainterPath& path, const QRectF& box) {
     QPainterPath out;
     eachSubpath(path, box, [&](int start, int end, bool inside, bool curved) {
-        if (inside) {
+        if (inside || curved)
             addSubpath(out, path, start, end);
-        } else if (curved) {
-            QPainterPath subpath;
-            addSubpath(subpath, path, start, end);
-            for (const QPolygonF& line : straightenedBeyond(subpath, box).toSubpathPolygons())
-                cutPolyline(line, box, out);
-        } else {
-            cutPolyline(polygonOf(path, start, end), box, out);
-        }
-    });
-    return out;
-}
-
-// An area cut to a box: each polygon that reaches beyond the box cut to it,
-// which keeps every point's winding inside the box. Curved outlines stay as
-// they are: the rasteriser flattens them finer than a cut would.
-QPainterPath cutPolygons(const QPainterPath& area, const QRectF& box) {
-    QPainterPath out;
-    out.setFillRule(area.fillRule());
-    eachSubpath(area, box, [&](int start, int end, bool inside, bool curved) {
-        if (inside || curved) {
-            addSubpath(out, area, start, end);
-            return;
-        }
-        const QPolygonF cut = cutToBox(polygonOf(area, start, end), box);
-        if (cut.size() >= 3) {
-            out.addPolygon(cut);
-            out.closeSubpath();
-        }
+        else
+            keepNear(polygonOf(path, start, end), box, out);
     });
     return out;
 }
@@ -476,12 +464,7 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
     }
     if (fill) {
         const QBrush brush = overrideBrush ? *overrideBrush : qbrush();
-        QPainterPath area = nearTarget(target);
-        // An outline of many edges costs the rasteriser each edge on every
-        // row it spans; only what lies on the target can show.
-        if (const QRectF onTarget = deviceRect().adjusted(-8, -8, 8, 8);
-            !onTarget.contains(area.boundingRect()))
-            area = cutPolygons(area, onTarget);
+        const QPainterPath area = nearTarget(target);
         if (!overrideBrush && gdi_.state.brush.style == BS_HATCHED && gdi_.state.bkMode == OPAQUE)
             painter_->fillPath(area, gdi_.state.bkColor);
         painter_->fillPath(area, brush);
@@ -492,7 +475,7 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
         const QRectF extent = target.boundingRect();
         // Where a solid pen's lines can touch the target: no join reaches
         // further from its point than the miter limit allows. Lines beyond
-        // are cut off before the stroker joins and the rasteriser walks them.
+        // are left out before the stroker joins and the rasteriser walks them.
         const bool solid = pen.style() == Qt::SolidLine;
         const double joins = std::max(1.0, pen.miterLimit()) * pen.widthF() + 2;
         const QRectF near = deviceRect().adjusted(-joins, -joins, joins, joins);
@@ -500,17 +483,19 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
             // A pen of a pixel or less is the painter's hairline, whose cost
             // is the pixels it draws: it is left whole.
             if (solid && pen.widthF() > 1 && !near.contains(extent))
-                painter_->strokePath(cutSolidLines(target, near), pen);
+                painter_->strokePath(nearLines(target, near), pen);
             else
                 painter_->strokePath(target, pen);
         } else {
             // The lines cut to a margin around the target a pen's width
             // wide, outlined (dashes and all) and filled: what the painter
-            // would do, without dashing and rasterising what lies far outside.
+            // would do, without dashing and rasterising what lies far outside;
+            // of a solid line only what can touch the target.
             const double margin = 4 * pen.widthF() + 2;
-            const QPainterPath lines =
-                solid ? cutSolidLines(target, near)
-                      : cutDashedLines(target, reach().adjusted(-margin, -margin, margin, margin));
+            QPainterPath lines =
+                cutLines(target, reach().adjusted(-margin, -margin, margin, margin));
+            if (solid)
+                lines = nearLines(lines, near);
             QPainterPathStroker stroker(pen);
             painter_->fillPath(nearTarget(stroker.createStroke(lines)), pen.brush());
         }
@@ -543,7 +528,7 @@ void Player::rectangle(QRectF box, bool roundCorners, QSizeF corner) {
     shape(p, true, true);
 }
 
-void Player::ellipse(QRectF box) {
+void Player::ellipse(const QRectF& box) {
     QPainterPath p;
     p.addEllipse(box.normalized());
     shape(p, true, true);
@@ -705,7 +690,7 @@ void Player::setClip(const QPainterPath& device, int mode) {
 
 // ------------------------------------------------------------ bitmaps
 
-void Player::fillDeviceRect(QRectF logical, const QColor& color) {
+void Player::fillDeviceRect(const QRectF& logical, const QColor& color) {
     QPainterPath p;
     p.addRect(logical.normalized());
     const QTransform t = gdi_.logicalToDevice();
@@ -730,7 +715,7 @@ Player::RecordBitmap Player::recordBitmap(const ByteReader& info, const ByteRead
     return {std::move(decoded), size};
 }
 
-void Player::image(const RecordBitmap& source, QRectF sourceRect, QRectF destLogical,
+void Player::image(const RecordBitmap& source, const QRectF& sourceRect, const QRectF& destLogical,
                    std::uint32_t rop) {
     if (source.size.isEmpty() || sourceRect.width() == 0 || sourceRect.height() == 0)
         return;
