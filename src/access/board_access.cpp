@@ -137,7 +137,7 @@ void BoardAccess::refresh() {
         if (!board)
             continue;
         QAccessibleInterface* cell = board->cell(k);
-        send(cell, QAccessible::DescriptionChanged);
+        send(cell, QAccessible::NameChanged);
         if (changed.pressed || changed.checked) {
             QAccessibleStateChangeEvent event(cell, changed);
             send(event);
@@ -154,10 +154,6 @@ void BoardAccess::refresh() {
 
 void BoardAccess::turnChanged() {
     refresh();
-    if (!listening())
-        return;
-    if (BoardAccessible* board = boardInterface(surface_))
-        send(board, QAccessible::DescriptionChanged);
 }
 
 void BoardAccess::clockSwitched() {
@@ -181,8 +177,11 @@ void BoardAccess::sendRingFocus() {
 
 bool BoardAccess::eventFilter(QObject* watched, QEvent* event) {
     // Qt tells of the surface's own focus after its focus event; the cell
-    // under the ring follows.
-    if (watched == &surface_ && event->type() == QEvent::FocusIn)
+    // under the ring follows. Not when a box or another window gives the
+    // window back: Orca says the window and the board then, and the cell
+    // again would make the player wait for words heard before the box.
+    if (watched == &surface_ && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
         QMetaObject::invokeMethod(this, &BoardAccess::sendRingFocus, Qt::QueuedConnection);
     // T asks for the time left.
     if (watched == &surface_ && event->type() == QEvent::KeyPress) {

@@ -20,37 +20,37 @@
 namespace duovak::testing {
 namespace {
 
-TEST(SpokenTexts, CellsArePlacedAndShowTheirPicturesName) {
-    EXPECT_EQ(spokenPlace(1, 7), "rij 1, kolom 1");
-    EXPECT_EQ(spokenPlace(10, 7), "rij 2, kolom 3");
-    EXPECT_EQ(spokenPlace(34, 7), "rij 5, kolom 6");
-
+TEST(SpokenTexts, ACellIsItsRowColumnAndWhatItShowsInAtMostFourWords) {
     struct Case {
+        int k;
+        CellState state;
+        const char* picture;
+        const char* spoken;
+    };
+    const Case cells[] = {
+        {1, CellState::Closed, "zon", "1 1 dicht"}, {10, CellState::Open, "zon", "2 3 zon"},
+        {7, CellState::Open, "", "1 7 leeg"},       {8, CellState::Found, "zon", "2 1 gevonden"},
+        {34, CellState::Found, "", "5 6 gevonden"}, {29, CellState::Closed, "", "5 1 dicht"},
+        {19, CellState::Open, "ZON", "3 5 ZON"},
+    };
+    for (const Case& c : cells) {
+        const QString spoken = spokenCell(c.k, 7, c.state, QString::fromUtf8(c.picture));
+        EXPECT_EQ(spoken, QString::fromUtf8(c.spoken)) << c.k;
+        EXPECT_LE(spoken.split(QLatin1Char(' ')).size(), 4) << c.spoken;
+    }
+
+    struct File {
         const char* file;
         const char* spoken;
     };
-    const Case files[] = {
+    const File files[] = {
         {"zon.jpg", "zon"},         {"/home/anna/Pictures/kat.jpeg", "kat"},
         {"ZON.JPG", "ZON"},         {"vakantie.2023.bmp", "vakantie.2023"},
         {"geen-punt", "geen-punt"}, {"map.d/huis", "huis"},
         {".jpg", ".jpg"},           {"", ""},
     };
-    for (const Case& c : files)
+    for (const File& c : files)
         EXPECT_EQ(spokenPicture(QString::fromUtf8(c.file)), QString::fromUtf8(c.spoken)) << c.file;
-
-    struct State {
-        CellState state;
-        const char* picture;
-        const char* spoken;
-    };
-    const State states[] = {
-        {CellState::Closed, "zon", "dicht"}, {CellState::Open, "zon", "zon"},
-        {CellState::Open, "", "leeg"},       {CellState::Found, "zon", "gevonden zon"},
-        {CellState::Found, "", "gevonden"},
-    };
-    for (const State& c : states)
-        EXPECT_EQ(spokenState(c.state, QString::fromUtf8(c.picture)), QString::fromUtf8(c.spoken))
-            << c.spoken;
 }
 
 // A board of 34 cells, cell k showing picture "p<k>" (cell 3: none), with
@@ -80,9 +80,9 @@ TEST(SpokenTexts, EachChangeOfPlaySaysWhatHappened) {
         {"the first cell of a turn", sight({}), sight({9}), "p9"},
         {"a first cell without a picture", sight({}), sight({3}), "leeg"},
         {"a second cell that is no partner", sight({1}), sight({1, 2}, {}, true),
-         "p2, geen paar met p1. Druk, beurt voorbij"},
+         "p2, p1, beurt om"},
         {"a miss on a cell without a picture", sight({3}), sight({3, 2}, {}, true),
-         "p2, geen paar met leeg. Druk, beurt voorbij"},
+         "p2, leeg, beurt om"},
         // While the praise box is open both cells show, no marker yet.
         {"the partner, the praise box open", sight({9}), sight({9, 32}), "gevonden: p32"},
         {"the partner opened first", sight({32}), sight({32, 9}), "gevonden: p9"},
@@ -155,35 +155,36 @@ TEST_F(Spoken, AGameByKeysSaysOneMessagePerKey) {
     // cell itself.
     key(Qt::Key_Space);
     EXPECT_EQ(said(), Texts{});
-    EXPECT_EQ(cell(1)->text(QAccessible::Name), "rij 1, kolom 1");
-    EXPECT_EQ(stateOf(1), "dicht");
+    EXPECT_EQ(cellText(1), "1 1 dicht");
     key(Qt::Key_Space);
     EXPECT_EQ(said(), Texts{"zon"});
-    EXPECT_EQ(stateOf(1), "zon");
+    EXPECT_EQ(cellText(1), "1 1 zon");
     // The same cell again: nothing happens, nothing is said.
     key(Qt::Key_Return);
     EXPECT_EQ(said(), Texts{});
     key(Qt::Key_Right);
     EXPECT_EQ(said(), Texts{});
     key(Qt::Key_Space);
-    EXPECT_EQ(said(), Texts{"huis, geen paar met zon. Druk, beurt voorbij"});
+    EXPECT_EQ(said(), Texts{"huis, zon, beurt om"});
     key(Qt::Key_Space);
     EXPECT_EQ(said(), Texts{"dicht"});
 
-    // A pair; the message comes while the praise box is open, as its
-    // event loop runs.
+    // A pair, its second cell reached by the row's and the column's digit;
+    // the message comes while the praise box is open, as its event loop
+    // runs. A jump says nothing itself: the reader reads the focused cell.
     key(Qt::Key_Home);
     key(Qt::Key_Space);
     EXPECT_EQ(said(), Texts{"zon"});
-    for (int i = 0; i < 3; ++i)
-        key(Qt::Key_Right);
+    key(Qt::Key_1);
+    key(Qt::Key_4);
+    EXPECT_EQ(said(), Texts{});
     boxes_.thenMessage([&](const ShownBox&) {
         settle();
         EXPECT_EQ(said(), Texts{"gevonden: zon"});
     });
     key(Qt::Key_Space);
     EXPECT_EQ(said(), Texts{});
-    EXPECT_EQ(stateOf(4), "gevonden zon");
+    EXPECT_EQ(cellText(4), "1 4 gevonden");
     key(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(said(), Texts{"dicht"});
     // On a found cell a press does nothing.
@@ -191,6 +192,17 @@ TEST_F(Spoken, AGameByKeysSaysOneMessagePerKey) {
     EXPECT_EQ(said(), Texts{});
     for (const Said& s : announcer_.said)
         EXPECT_EQ(s.manner, Announcer::Manner::Now);
+}
+
+TEST_F(Spoken, TheOverlaySetOnTheBoardIsToldByTheWindowsObserver) {
+    // As no key would: the overlay comes and goes on the board itself; its
+    // going is the end of a turn.
+    arrange(board()).overlay().show();
+    settle();
+    EXPECT_EQ(said(), Texts{});
+    arrange(board()).overlay().hide();
+    settle();
+    EXPECT_EQ(said(), Texts{"dicht"});
 }
 
 TEST_F(Spoken, APairWhoseBoxRunsNoEventLoopIsToldAfterIt) {
@@ -211,7 +223,7 @@ TEST_F(Spoken, TheMouseAndTheReadersPressActionAreToldAsKeysAre) {
     cell(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     settle();
     settle();
-    EXPECT_EQ(said(), Texts{"zon, geen paar met huis. Druk, beurt voorbij"});
+    EXPECT_EQ(said(), Texts{"zon, huis, beurt om"});
 }
 
 TEST_F(Spoken, AStartIsToldOnceWithItsSeconds) {
