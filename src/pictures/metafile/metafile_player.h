@@ -126,6 +126,7 @@ class Player {
     QRectF bounds_;
     std::uint64_t workLeft_;
     std::uint64_t pixelsLeft_;
+    double rowsLeft_ = 0; // of the rasteriser's walk, see RasterRowsPerTargetRow
 };
 
 // Maps a Windows-1252 (or Symbol font) byte string to text.
