@@ -648,13 +648,28 @@ void Player::lineTo(QPointF p) {
         path_.lineTo(t.map(p));
         return;
     }
-    const QPointF a = t.map(from);
+    const QPointF a = t.map(from), b = t.map(p);
     if (pendingLines_.elementCount() == 0 || pendingLines_.currentPosition() != a)
         pendingLines_.moveTo(a);
-    pendingLines_.lineTo(t.map(p));
+    pendingLines_.lineTo(b);
+    if (painter_ && gdi_.state.rop2 != R2_NOP && (gdi_.state.pen.style & 0xF) != PS_NULL) {
+        // The run is one stroke: once it spans more rows than the rasteriser
+        // may walk, the stroke and the rest of the drawing are left out, so
+        // the records after it need not be read.
+        QPainterPath segment(a);
+        segment.lineTo(b);
+        pendingRows_ += 2 * rowsSpanned(deviceToTarget_.map(segment), deviceRect());
+        if (pendingRows_ > rowsLeft_) {
+            pendingLines_ = QPainterPath();
+            pendingRows_ = 0;
+            rowsLeft_ = 0;
+            workLeft_ = 0;
+        }
+    }
 }
 
 void Player::flushLines() {
+    pendingRows_ = 0;
     if (pendingLines_.elementCount() == 0)
         return;
     QPainterPath lines;
