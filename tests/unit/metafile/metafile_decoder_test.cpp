@@ -644,6 +644,7 @@ TEST(MetafileBounds, LinesTooCostlyToRasteriseCutTheDrawingShort) {
         int points;
         QPoint (*at)(int i);
         bool drawn;
+        bool lineTo = false; // a run of LineTo records, not one polyline
     };
     auto steep = [](int i) { return QPoint(i % 97, i % 2 ? 100 : 0); };
     auto farAcross = [](int i) { return QPoint(i % 2 ? 1100 : -1000, 20 + i % 60); };
@@ -652,6 +653,8 @@ TEST(MetafileBounds, LinesTooCostlyToRasteriseCutTheDrawingShort) {
         {"steep, many", 10000, steep, false},
         {"far across, few", 1000, farAcross, true},
         {"far across, many", 20000, farAcross, false},
+        {"steep LineTo run, few", 1000, steep, true, true},
+        {"steep LineTo run, many", 10000, steep, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -660,7 +663,13 @@ TEST(MetafileBounds, LinesTooCostlyToRasteriseCutTheDrawingShort) {
         QVector<QPoint> line;
         for (int i = 0; i < c.points; ++i)
             line << c.at(i);
-        w.polyline(line);
+        if (c.lineTo) {
+            w.moveTo(line[0]);
+            for (QPoint p : line.mid(1))
+                w.lineTo(p);
+        } else {
+            w.polyline(line);
+        }
         redFill(w);
         w.rectangle(QRect(0, 90, 100, 10));
         const auto picture = load(w.finish());
