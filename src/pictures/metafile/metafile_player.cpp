@@ -265,15 +265,19 @@ bool penCovers(const QPainterPath& path, double width, const QRectF& box) {
     return false;
 }
 
+// The rows of `target` that an edge from height `from` to `to` spans.
+double rowsSpanned(double from, double to, const QRectF& target) {
+    return std::abs(std::clamp(to, target.top(), target.bottom()) -
+                    std::clamp(from, target.top(), target.bottom())) +
+           1;
+}
+
 // The rows of `target` that the edges of a path span, each edge counted
 // on each row it crosses there.
 double rowsSpanned(const QPainterPath& path, const QRectF& target) {
     double rows = 0;
-    for (int i = 1; i < path.elementCount(); ++i) {
-        const double from = std::clamp(path.elementAt(i - 1).y, target.top(), target.bottom());
-        const double to = std::clamp(path.elementAt(i).y, target.top(), target.bottom());
-        rows += std::abs(to - from) + 1;
-    }
+    for (int i = 1; i < path.elementCount(); ++i)
+        rows += rowsSpanned(path.elementAt(i - 1).y, path.elementAt(i).y, target);
     return rows;
 }
 
@@ -656,9 +660,8 @@ void Player::lineTo(QPointF p) {
         // The run is one stroke: once it spans more rows than the rasteriser
         // may walk, the stroke and the rest of the drawing are left out, so
         // the records after it need not be read.
-        QPainterPath segment(a);
-        segment.lineTo(b);
-        pendingRows_ += 2 * rowsSpanned(deviceToTarget_.map(segment), deviceRect());
+        pendingRows_ +=
+            2 * rowsSpanned(deviceToTarget_.map(a).y(), deviceToTarget_.map(b).y(), deviceRect());
         if (pendingRows_ > rowsLeft_) {
             pendingLines_ = QPainterPath();
             pendingRows_ = 0;
