@@ -117,3 +117,21 @@ orca_said() {
         fail "Orca did not say '$1'; since the mark it said: $(orca_speech "$ORCA_MARK" | tail -20 | tr '\n' '|')"
     echo "$ORCA_SAID"
 }
+
+# Starts the sample set's board heard through Orca, on a display without
+# autorepeat (close_box_with holds a key until its box has closed) with
+# openbox, answers the greeting once Orca has read it, and waits until the
+# board window is active; sets WIN to it. Needs listed_game.sh too.
+start_board_with_orca() {
+    start_xvfb 1280x1024x24 -r
+    start_openbox
+    start_atspi
+    start_orca
+    start_duovak "$SAMPLES"
+    expect_box 1 "duovak" "$GREETING" >/dev/null
+    orca_said "^Klik op Start om plaatjes" >/dev/null
+    close_box_with Return 1
+    WIN=$(board_window)
+    xdotool windowfocus --sync "$WIN"
+    wait_active "$WIN"
+}
