@@ -14,7 +14,11 @@ class Announcer {
     enum class Manner { Now, Polite };
 
     virtual ~Announcer() = default;
+    Q_DISABLE_COPY_MOVE(Announcer)
     virtual void announce(const QString& text, Manner manner) = 0;
+
+  protected:
+    Announcer() = default;
 };
 
 } // namespace duovak

@@ -17,6 +17,7 @@ namespace {
 class BoardPart : public QAccessibleInterface {
   public:
     explicit BoardPart(BoardSurface* surface) : surface_(surface) {}
+    Q_DISABLE_COPY_MOVE(BoardPart)
 
     bool isValid() const override { return access() != nullptr; }
     QObject* object() const override { return nullptr; }

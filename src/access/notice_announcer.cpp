@@ -11,6 +11,8 @@ namespace {
 
 // A widget that a reader sees in the given role.
 class RoleWidget : public QWidget {
+    Q_OBJECT
+
   public:
     RoleWidget(QWidget* parent, QAccessible::Role role) : QWidget(parent), role_(role) {}
     QAccessible::Role role() const { return role_; }
@@ -129,3 +131,5 @@ void NoticeAnnouncer::say(const QString& text) {
 }
 
 } // namespace duovak
+
+#include "notice_announcer.moc"

@@ -25,6 +25,8 @@ namespace duovak {
 // dropped: nothing is said while the player is in another program. A polite
 // message also waits until the previous message has had time to be spoken.
 class NoticeAnnouncer : public QObject, public Announcer {
+    Q_OBJECT
+
   public:
     // The notices go into `window`; the announcer is a child of `parent`.
     NoticeAnnouncer(QWidget& window, QObject* parent);

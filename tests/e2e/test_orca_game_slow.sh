@@ -11,10 +11,8 @@ source "$(dirname "$0")/atspi.sh"
 source "$(dirname "$0")/orca.sh"
 orca_or_skip
 
-start_board_with_orca
-
-# The listed start by its access keys (the submenu's key once the menu shows).
-open_menu_with access_key s
+# The listed start by its access keys.
+start_board_by_ear
 orca_mark
 xdotool key --clearmodifiers m
 orca_said "^Spel begonnen, 120 seconden\.?$" >/dev/null

@@ -53,6 +53,8 @@ std::function<void(QFileDialog&)> openedHook;
 // it select the folder it shows, so a name typed after erasing the old one
 // would, on Open, enter that same folder instead of being handed back.
 class FileDialog : public QFileDialog {
+    Q_OBJECT
+
   public:
     using QFileDialog::QFileDialog;
 
@@ -119,7 +121,7 @@ void keepNoSettings() {
 // the screen's available area, its frame included. The frame the window
 // manager gave the owner is the first guess of the dialog's; the real one
 // puts it right once the dialog is framed.
-void placeOnScreen(QDialog& dialog, const QWidget* owner, const QSize& size) {
+void placeOnScreen(QDialog& dialog, const QWidget* owner, QSize size) {
     const QWidget* over = owner ? owner->window() : nullptr;
     const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
     const QMargins frame =
@@ -254,3 +256,5 @@ std::optional<QString> PictureDialog::execute() {
 }
 
 } // namespace duovak
+
+#include "picture_dialog.moc"

@@ -54,6 +54,8 @@ void limitTextWidth(QMessageBox& box) {
 // Keeps a box centred on the screen: QMessageBox settles its size only when
 // it is shown, so centring once before that leaves it off-centre.
 class Centring : public QObject {
+    Q_OBJECT
+
   public:
     explicit Centring(QMessageBox& box) : QObject(&box), box_(box) {
         box.installEventFilter(this);
@@ -85,6 +87,8 @@ void centreOnScreen(QMessageBox& box) {
 // Notes whether the box was closed by its close button rather than answered:
 // QMessageBox counts that as its escape button.
 class CloseWatch : public QObject {
+    Q_OBJECT
+
   public:
     explicit CloseWatch(QMessageBox& box) : QObject(&box), box_(box) {
         box.installEventFilter(this);
@@ -206,3 +210,5 @@ void QtBoxes::error(const QString& text) {
 }
 
 } // namespace duovak
+
+#include "qt_boxes.moc"

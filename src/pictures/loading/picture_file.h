@@ -11,12 +11,16 @@ namespace duovak {
 class ByteSource {
   public:
     virtual ~ByteSource() = default;
+    Q_DISABLE_COPY_MOVE(ByteSource)
     virtual qint64 size() const = 0;
     // All bytes, where they are held in memory; else null.
     virtual const char* data() const { return nullptr; }
     // Up to `count` bytes from `offset`: how many, 0 at the end, -1 when the
     // read failed. Safe from any thread.
     virtual qint64 readAt(qint64 offset, char* buffer, qint64 count) const = 0;
+
+  protected:
+    ByteSource() = default;
 };
 
 class MemoryBytes : public ByteSource {
@@ -72,6 +76,13 @@ class PictureFile : public ByteSource {
     quint64 inode_ = 0;
     QByteArray stream_; // what a non-regular file gave
 };
+
+// Up to `count` bytes from `offset` on, fewer where the bytes end; "Stream
+// read error" when they cannot be read.
+QByteArray readBytes(const ByteSource& source, qint64 offset, qint64 count);
+// All bytes to the end, however many the source says it has (a file of the
+// system's may say 0); "Stream read error" past PictureFile::MaxFileBytes.
+QByteArray readToEnd(const ByteSource& source);
 
 // The message for a file that cannot be opened: "Cannot open file "%s". %s"
 // with the name made absolute and the system's text for the error.

@@ -60,7 +60,7 @@ class Player {
     bool spend(std::uint64_t units);
     void shape(const QPainterPath& logical, bool fill, bool stroke);
     void rectangle(QRectF box, bool roundCorners, QSizeF corner);
-    void ellipse(QRectF box);
+    void ellipse(const QRectF& box);
     enum class ArcKind { Arc, ArcTo, Chord, Pie };
     void arc(QRectF box, QPointF start, QPointF end, ArcKind kind);
     void moveTo(QPointF p);
@@ -76,9 +76,9 @@ class Player {
         QSize size;
     };
     RecordBitmap recordBitmap(const ByteReader& info, const ByteReader& bits, bool paletteIndices);
-    void image(const RecordBitmap& source, QRectF sourceRect, QRectF destLogical,
+    void image(const RecordBitmap& source, const QRectF& sourceRect, const QRectF& destLogical,
                std::uint32_t rop);
-    void fillDeviceRect(QRectF logical, const QColor& color);
+    void fillDeviceRect(const QRectF& logical, const QColor& color);
 
     // metafile_text.cpp: a run of text is laid out, then measured or drawn.
     struct TextRun;
@@ -101,6 +101,7 @@ class Player {
     // A path in target pixels, cut to a margin around the target when it
     // reaches beyond it.
     QPainterPath nearTarget(const QPainterPath& target) const;
+    QRectF deviceRect() const;
     QRectF reach() const;
     bool withinReach(const QRectF& target) const;
     // The painter's clip was changed behind applyClip's back.
