@@ -159,7 +159,12 @@ speech_end() {
 WARNING='(\. nog [0-9]+ seconden?)?\.?$'
 listen() {
     local until=$((SECONDS + KEY_WAIT))
-    until orca_heard "$1" 1; do
+    while :; do
+        if orca_heard "$1" 1; then
+            # Orca's word for a box that opens is no answer from the board.
+            [[ $ORCA_SAID =~ ^alert( duovak)?\.?$ ]] || break
+            continue
+        fi
         # The time-out box came and took the key: close it, press again.
         if [[ $(box_count) -gt $BOXES ]] &&
             grep "^DUOVAK-BOX open " "$E2E_LOG" | tail -1 | grep -qF "text=[$TIME_UP]"; then

@@ -21,10 +21,10 @@ import sys
 SPEECH = re.compile(
     r"^(\d\d):(\d\d):(\d\d)\.(\d{6}) - .*SPEECH OUTPUT: '(.*)'( voice=[^ {]*)? *\{[^{}]*\}$")
 WARNING = re.compile(r"^(.*?)(\. nog \d+ seconden?)\.?$")
-MISS = re.compile(r"^(.+?, geen paar met .+?)(\. Druk, beurt voorbij)\.?$")
+MISS = re.compile(r"^(.+?, geen paar met [^.]+)(\..+?)\.?$")
 OLD_PLACE = re.compile(r"^rij \d+, kolom \d+")
 PLACE = re.compile(r"^\d+,? \d+\b")
-BOX_PARTS = re.compile(r"^((alert )?duovak|OK push button|goedzo je hebt er een!|"
+BOX_PARTS = re.compile(r"^((alert )?duovak|alert|OK push button|goedzo je hebt er een!|"
                        r"Helaas, de tijd is om|Gefeliciteerd.*)\.?$")
 FOCUS_RETURN = re.compile(r"^(duovak frame|Speelveld panel)\.?$")
 SINGLE = re.compile(r"^[^ ,.:]+\.?$")

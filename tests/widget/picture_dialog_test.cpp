@@ -416,6 +416,21 @@ TEST_F(PictureDialogTest, ThePreviewIsReachedByTabAndEachNewSelectionIsHeard) {
         preview->setAnnouncer(&heard);
         d.setDirectory(dir_.path());
         listedNames(d, 4);
+        // The keys below walk the list in its shown order, which the model
+        // sorts a moment after the entries are listed.
+        QAbstractItemView& view = fileView(d);
+        const auto shownOrder = [&] {
+            QStringList names;
+            for (int row = 0; row < view.model()->rowCount(view.rootIndex()); ++row)
+                names << view.model()->index(row, 0, view.rootIndex()).data().toString();
+            return names;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return shownOrder() == QStringList({"a.bmp", "b.bmp", "c.bmp", "d.bmp"});
+            },
+            5000))
+            << shownOrder().join(QLatin1Char(' ')).toStdString();
         clickEntry(d, "c.bmp");
         EXPECT_EQ(heard.said, std::vector<QString>{"c.bmp (5x3)"});
         // By key: the entry above, then the one below, which shows nothing
