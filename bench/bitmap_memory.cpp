@@ -5,7 +5,7 @@
 // process held before the first load.
 //
 //   bench_bitmap_memory [--side N] [--dir DIR]
-#include "pictures/load_picture_file.h"
+#include "pictures/load_picture.h"
 #include "process_memory.h"
 #include "writers/bmp_writer.h"
 

@@ -13,7 +13,7 @@
 #include "app/window/form1.h"
 #include "controls/platform/dispatch.h"
 #include "core/boxes.h"
-#include "pictures/load_picture_file.h"
+#include "pictures/load_picture.h"
 #include "process_memory.h"
 #include "writers/jpeg_writer.h"
 #include "writers/metafile_writer.h"

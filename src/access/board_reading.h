@@ -26,8 +26,8 @@ class BoardReading {
     // Where the clock shows, in board pixels.
     virtual QRect clockRect() const = 0;
     virtual bool clockRunning() const = 0;
-    // The seconds left in the game, as the clock counts them (120 right
-    // after a start, before the time label shows it).
+    // The seconds left in the game, as the clock counts them (GameSeconds
+    // right after a start, before the time label shows it).
     virtual int secondsLeft() const = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "controls/picture_control.h"
 
 #include "pictures/fitting.h"
-#include "pictures/load_picture_file.h"
+#include "pictures/load_picture.h"
 
 #include <QGuiApplication>
 #include <QPainter>

@@ -55,9 +55,9 @@ class Board : public BoardView {
     void PraisePair();
 
     // The clock.
-    // Resets the count to 120 and enables the timer (keeping a running
-    // rhythm). When the timer is refused the count stays 120 and the clock
-    // does not run.
+    // Resets the count to GameSeconds and enables the timer (keeping a
+    // running rhythm). When the timer is refused the count stays GameSeconds
+    // and the clock does not run.
     void StartClock();
     // One tick of the timer.
     void Timer1Timer();

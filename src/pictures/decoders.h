@@ -18,6 +18,9 @@ std::unique_ptr<Picture> decodeMetafile(const QByteArray& bytes); // WMF and EMF
 // chooseIconImage); an empty target takes the smallest.
 std::unique_ptr<Picture> decodeIcon(const QByteArray& bytes, QSize target);
 std::unique_ptr<Picture> decodeBitmap(const QByteArray& bytes);
+// The headers, and the pixels only where their check needs them; the
+// picture keeps the file and decodes the rest later.
+std::unique_ptr<Picture> decodeBitmapFile(std::shared_ptr<const ByteSource> file);
 std::unique_ptr<Picture> decodeJpeg(const QByteArray& bytes);
 // The header only; the picture keeps the file and decodes the rest later.
 std::unique_ptr<Picture> decodeJpegFile(std::shared_ptr<const ByteSource> file);

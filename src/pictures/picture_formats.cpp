@@ -8,14 +8,31 @@ const std::vector<PictureFormat>& PictureFormats() {
     static const std::vector<PictureFormat> formats = {
         // Loading a metafile plays all its records once, to check and
         // measure them.
-        {"wmf", QStringLiteral("Metafiles"), decodeMetafile, nullptr, qint64(32) << 20, true},
-        {"emf", QStringLiteral("Enhanced Metafiles"), decodeMetafile, nullptr, qint64(32) << 20,
-         true},
+        {.extension = "wmf",
+         .description = QStringLiteral("Metafiles"),
+         .decode = decodeMetafile,
+         .walksFile = true},
+        {.extension = "emf",
+         .description = QStringLiteral("Enhanced Metafiles"),
+         .decode = decodeMetafile,
+         .walksFile = true},
         // An icon file holds at most 65535 images, each at most 256 x 256.
-        {"ico", QStringLiteral("Icons"), nullptr, nullptr, qint64(16) << 20, false, decodeIcon},
-        {"bmp", QStringLiteral("Bitmaps"), decodeBitmap},
-        {"jpeg", QStringLiteral("JPEG Image File"), decodeJpeg, decodeJpegFile},
-        {"jpg", QStringLiteral("JPEG Image File"), decodeJpeg, decodeJpegFile},
+        {.extension = "ico",
+         .description = QStringLiteral("Icons"),
+         .maxStreamBytes = qint64(16) << 20,
+         .decodeSized = decodeIcon},
+        {.extension = "bmp",
+         .description = QStringLiteral("Bitmaps"),
+         .decode = decodeBitmap,
+         .decodeFile = decodeBitmapFile},
+        {.extension = "jpeg",
+         .description = QStringLiteral("JPEG Image File"),
+         .decode = decodeJpeg,
+         .decodeFile = decodeJpegFile},
+        {.extension = "jpg",
+         .description = QStringLiteral("JPEG Image File"),
+         .decode = decodeJpeg,
+         .decodeFile = decodeJpegFile},
     };
     return formats;
 }

@@ -22,7 +22,7 @@ using SizedDecoder = std::unique_ptr<Picture> (*)(const QByteArray& bytes, QSize
 struct PictureFormat {
     QByteArray extension; // lower case
     QString description;
-    Decoder decode;
+    Decoder decode = nullptr;
     FileDecoder decodeFile = nullptr; // when set, used for files instead of `decode`
     // The most that a file of this format can need, read from anything that
     // is not a regular file (a pipe, a device).

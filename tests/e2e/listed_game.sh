@@ -47,6 +47,15 @@ listed_start() {
     sleep 0.5
 }
 
+# Starts the board and runs the listed start from the menu; the sample set
+# goes in without a box.
+start_listed_game() {
+    start_board
+    listed_start "$WIN"
+    sleep 1
+    [[ $(box_count) -eq 1 ]] || fail "the listed start showed a box: $(wait_box 2)"
+}
+
 # Presses the left button at board point ($1, $2).
 click_board() {
     xdotool mousemove --sync $((BX + $1)) $((BY + $2)) click 1

@@ -4,10 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/listed_game.sh"
 
-start_board
-listed_start "$WIN"
-sleep 1
-[[ $(box_count) -eq 1 ]] || fail "the listed start showed a box: $(wait_box 2)"
+start_listed_game
 
 box=1
 for pair in "${PAIRS[@]}"; do

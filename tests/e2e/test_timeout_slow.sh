@@ -4,10 +4,7 @@
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/listed_game.sh"
 
-start_board
-listed_start "$WIN"
-sleep 1
-[[ $(box_count) -eq 1 ]] || fail "the listed start showed a box: $(wait_box 2)"
+start_listed_game
 
 # One pair found early, so the board is not all covers.
 find_pair "${PAIRS[0]}" 2

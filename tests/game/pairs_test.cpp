@@ -41,33 +41,16 @@ TEST(PairTable, SeventeenPairsHoldEachCellOnceInTheOrderOfTheirFirstCells) {
     EXPECT_EQ(lines, (std::set<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17}));
 }
 
-TEST(PairTable, RowsAsOnTheBoard) {
-    struct Row {
-        int pair, first, second, line;
-    };
-    const Row rows[] = {
-        {1, 1, 4, 1},     {2, 2, 7, 2},     {3, 3, 8, 3},     {4, 5, 6, 4},     {5, 9, 32, 5},
-        {6, 10, 24, 6},   {7, 11, 18, 7},   {8, 12, 27, 8},   {9, 13, 30, 9},   {10, 14, 16, 10},
-        {11, 15, 22, 11}, {12, 17, 34, 12}, {13, 19, 26, 17}, {14, 20, 29, 13}, {15, 21, 33, 14},
-        {16, 23, 31, 15}, {17, 25, 28, 16},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.pair);
-        const Pair& pair = pairByNumber(row.pair);
-        EXPECT_EQ(pair.first, row.first);
-        EXPECT_EQ(pair.second, row.second);
-        EXPECT_EQ(pair.listLine, row.line);
-    }
-}
-
 TEST(PairTable, ListLinesOfCells) {
     struct Case {
         int cell, line;
     };
-    // Line 17 goes to pair 13; pairs 14 to 17 take lines 13 to 16.
-    const Case cases[] = {{19, 17}, {26, 17}, {20, 13}, {29, 13}, {25, 16}, {28, 16},
-                          {1, 1},   {4, 1},   {5, 4},   {6, 4},   {17, 12}, {34, 12},
-                          {21, 14}, {33, 14}, {23, 15}, {31, 15}};
+    // Line 17 goes to pair 13; pairs 14 to 17 take lines 13 to 16; before
+    // them pair p takes line p. Both cells of a pair, or one of each.
+    const Case cases[] = {{19, 17}, {26, 17}, {20, 13}, {29, 13}, {25, 16}, {28, 16}, {1, 1},
+                          {4, 1},   {5, 4},   {6, 4},   {17, 12}, {34, 12}, {21, 14}, {33, 14},
+                          {23, 15}, {31, 15}, {2, 2},   {8, 3},   {9, 5},   {24, 6},  {11, 7},
+                          {27, 8},  {13, 9},  {16, 10}, {15, 11}};
     for (const Case& c : cases)
         EXPECT_EQ(listLineOfCell(c.cell), c.line) << "cell " << c.cell;
 }

@@ -6,7 +6,7 @@
 #include "dialog_driver.h"
 #include "game/board.h"
 #include "picture_files.h"
-#include "pictures/load_picture_file.h"
+#include "pictures/load_picture.h"
 #include "support/board_fixture.h"
 #include "support/clock_seams.h"
 

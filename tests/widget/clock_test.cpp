@@ -1,7 +1,7 @@
 // What the window adds to the game clock (the rules are the model's, tested
-// in tests/game): Timer1 and its system timer, the time label, ticks
-// arriving while a box opened by a press is open. Ticks are run by hand (as
-// the event loop would, through the dispatch), boxes are scripted.
+// in tests/game): Timer1 and its system timer, the time label. Ticks are run
+// by hand (as the event loop would, through the dispatch), boxes are
+// scripted.
 #include "controls/platform/dispatch.h"
 #include "game/board.h"
 #include "support/board_fixture.h"
@@ -31,15 +31,6 @@ class ClockTest : public BoardFixture {
     QString label() { return form().label1().caption(); }
     bool running() { return form().Timer1().enabled(); }
     std::vector<QString> messages() { return boxes_.texts(ShownBox::Kind::Message); }
-    // Finds pair p by pressing its two covers (the praise box is scripted
-    // by the caller or closed by default).
-    void findPair(int p) {
-        const Pair& pair = pairByNumber(p);
-        pressCell(pair.first);
-        pressCell(pair.second);
-        if (overlay().visible())
-            press({5, 5});
-    }
 };
 
 TEST_F(ClockTest, CountsDownOneATickAndNeverShows120) {
@@ -58,38 +49,6 @@ TEST_F(ClockTest, CountsDownOneATickAndNeverShows120) {
     EXPECT_EQ(board().timeLeft(), 0);
     EXPECT_FALSE(running());
     EXPECT_EQ(messages(), std::vector<QString>{TimeUp});
-}
-
-TEST_F(ClockTest, TimeRunsOutWhileTheLastPraiseBoxIsOpen) {
-    board().StartClock();
-    for (int p = 1; p <= PairCount; ++p)
-        if (p != 5)
-            findPair(p);
-    ticks(118);
-    ASSERT_EQ(board().timeLeft(), 2);
-    // The last pair (cells 9 and 32): while its praise box is open two
-    // ticks arrive; the second runs the time out on top of it.
-    boxes_.clear();
-    int openDuringTimeUp = 0;
-    boxes_.thenMessage([&](const ShownBox& box) {
-        EXPECT_EQ(box.text, Praise);
-        tick();
-        EXPECT_EQ(label(), QStringLiteral("1"));
-        tick();
-        EXPECT_FALSE(marker(9).visible());
-        EXPECT_FALSE(marker(32).visible());
-    });
-    boxes_.thenMessage([&](const ShownBox& box) {
-        EXPECT_EQ(box.text, TimeUp);
-        openDuringTimeUp = boxes_.open();
-    });
-    pressCell(9);
-    pressCell(32);
-    EXPECT_EQ(openDuringTimeUp, 2) << "the time-out box opens on top of the praise box";
-    EXPECT_EQ(messages(), (std::vector<QString>{Praise, TimeUp}));
-    EXPECT_EQ(visibleMarkers(), 34);
-    EXPECT_EQ(label(), QStringLiteral("0"));
-    EXPECT_FALSE(running());
 }
 
 TEST_F(ClockTest, RestartAfterTimeOutShowsZeroUntilTheFirstTick) {

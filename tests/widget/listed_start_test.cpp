@@ -3,7 +3,7 @@
 #include "controls/picture_control.h"
 #include "game/board.h"
 #include "game/starts/listed_start.h"
-#include "pictures/load_picture_file.h"
+#include "pictures/load_picture.h"
 #include "support/board_fixture.h"
 #include "support/clock_seams.h"
 #include "support/list_folder.h"
@@ -340,6 +340,17 @@ INSTANTIATE_TEST_SUITE_P(
                                           "Invalid argument");
                     },
                     0},
+        FailureCase{"NameLongerThanAnyPathOnLineNine",
+                    [](ListedStartTest& test, const QString&) {
+                        QByteArray list = ListedStartTest::standardList();
+                        list.replace("p9.bmp", QByteArray(1000000, 'n') + ".bmp");
+                        test.writeList(list);
+                    },
+                    [](const QString& work) {
+                        return cannotOpen(work + "/" + QString(1000000, u'n') + ".bmp",
+                                          "File name too long");
+                    },
+                    12},
         FailureCase{"ByteOrderMarkOnTheFirstLine",
                     [](ListedStartTest& test, const QString&) {
                         test.writeList("\xEF\xBB\xBF" + ListedStartTest::standardList());

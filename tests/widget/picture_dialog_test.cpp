@@ -11,12 +11,14 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 namespace duovak::testing {
@@ -221,6 +223,48 @@ TEST_F(PictureDialogTest, WritesNoSettingsFile) {
     }
     const QString file = QSettings(QSettings::UserScope, QStringLiteral("QtProject")).fileName();
     EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+}
+
+// In the detail view the Size, Type and Date columns show their whole text,
+// their headings' too, and the name takes the rest of the view: no room is
+// left over to their right.
+TEST_F(PictureDialogTest, DetailColumnsFitWhatTheyShowAndTheNameTakesTheRest) {
+    writeBytes(path("c.emf"), QByteArray(10700, 'x'));
+    writeBytes(path("d.jpeg"), QByteArray(123456, 'x'));
+    PictureDialog dialog;
+    DialogScript script;
+    script.then([&](QFileDialog& d) {
+        d.setDirectory(dir_.path());
+        auto* detail = d.findChild<QToolButton*>(QStringLiteral("detailModeButton"));
+        ASSERT_NE(detail, nullptr);
+        QTest::mouseClick(detail, Qt::LeftButton);
+        auto* tree = d.findChild<QTreeView*>(QStringLiteral("treeView"));
+        ASSERT_NE(tree, nullptr);
+        ASSERT_TRUE(tree->isVisible());
+        listedNames(d, 4);
+        QHeaderView* header = tree->header();
+        ASSERT_EQ(header->count(), 4);
+        // What a column needs: its widest entry or its heading.
+        const QAbstractItemView& view = *tree;
+        const auto needs = [&](int column) {
+            return std::max(view.sizeHintForColumn(column), header->sectionSizeHint(column));
+        };
+        const auto fits = [&] {
+            for (int column = 1; column < 4; ++column)
+                if (header->sectionSize(column) < needs(column))
+                    return false;
+            return header->length() == tree->viewport()->width();
+        };
+        // The sizes and dates come in from Qt's file-system thread.
+        EXPECT_TRUE(QTest::qWaitFor(fits, 5000));
+        for (int column = 1; column < 4; ++column)
+            EXPECT_GE(header->sectionSize(column), needs(column)) << "column " << column;
+        EXPECT_EQ(header->length(), tree->viewport()->width()) << "room left to the right";
+        EXPECT_GE(header->sectionSize(0), needs(0)) << "the short names fit too";
+        pressCancel(d);
+    });
+    EXPECT_FALSE(dialog.execute());
+    EXPECT_EQ(script.opened(), 1);
 }
 
 // The dialog and its preview pane open inside the screen's available area,

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <string_view>
 
 namespace duovak {
 namespace {
@@ -177,6 +178,48 @@ TEST_F(RealBoxes, ErrorBox) {
         });
         // Through the dispatch, as every handler's error comes.
         Dispatch{boxes_}([] { throw Error("Stream read error"); });
+    }
+}
+
+// A name of a megabyte reaches a box whole; the box shows its beginning and
+// its end, so the window answers at once. A text of ordinary length, up to a
+// name as long as the system takes, shows whole.
+TEST_F(RealBoxes, EveryBoxShowsALongTextsBeginningAndEnd) {
+    // Each text ends in a full stop, so the error box adds none.
+    const QString huge = QStringLiteral("Cannot open file \"/home/%1z.bmp\". File name too long.")
+                             .arg(QString(1 << 20, u'a'));
+    const QString star = QString::fromUcs4(U"\U0001F31F", 1); // two UTF-16 units
+    struct Case {
+        const char* name;
+        QString text;
+        QString shown;
+    };
+    const Case cases[] = {
+        {"short", QStringLiteral("Hallo."), QStringLiteral("Hallo.")},
+        {"longest shown whole", QString(2047, u'n') + u'.', QString(2047, u'n') + u'.'},
+        {"megabyte path", huge, huge.left(1024) + QStringLiteral(" \u2026 ") + huge.right(1024)},
+        {"characters beyond the basic plane stay whole",
+         QString(1023, u'x') + star + QString(2000, u'y') + star + QString(1022, u'z') + u'.',
+         QString(1023, u'x') + QStringLiteral(" \u2026 ") + QString(1022, u'z') + u'.'},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char* kind : {"message", "confirm", "error"}) {
+            SCOPED_TRACE(kind);
+            QString shown;
+            onOpen([&](QMessageBox& box) {
+                shown = box.text();
+                QTest::keyClick(&box, Qt::Key_Escape);
+            });
+            if (kind == std::string_view("message"))
+                boxes_.message(c.text);
+            else if (kind == std::string_view("confirm"))
+                boxes_.confirm(c.text);
+            else
+                Dispatch{boxes_}([&] { throw Error(c.text.toStdString()); });
+            EXPECT_EQ(shown.size(), c.shown.size());
+            EXPECT_TRUE(shown == c.shown) << shown.left(80).toStdString();
+        }
     }
 }
 

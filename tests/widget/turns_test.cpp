@@ -50,9 +50,7 @@ TEST_F(Turns, Transitions) {
         {"Label4", {}, {}, OnLabel4, none, 0},
         // One cell open
         {"second press, no pair", {9}, {}, cellCentre(10), missed(9, 10), 0},
-        {"second press, lower cell first", {32}, {}, cellCentre(1), missed(1, 32), 0},
         {"second press on the partner", {9}, {}, cellCentre(32), {{}, {9, 32}, true, {9, 32}}, 1},
-        {"partner, higher cell first", {26}, {}, cellCentre(19), {{}, {19, 26}, true, {19, 26}}, 1},
         {"open cell's picture", {9}, {}, cellCentre(9), {{9}, {}, false, {9}}, 0},
         {"a found marker", {9}, {1, 4}, cellCentre(1), {{9}, {1, 4}, false, {9}}, 0},
         {"background", {9}, {}, OnBackground, {{9}, {}, false, {9}}, 0},

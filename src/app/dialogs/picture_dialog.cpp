@@ -15,9 +15,11 @@
 #include <QFileSystemModel>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QScreen>
 #include <QSettings>
 #include <QToolButton>
+#include <QTreeView>
 #include <QWindow>
 #include <vector>
 
@@ -128,6 +130,20 @@ void placeOnScreen(QDialog& dialog, const QWidget* owner, const QSize& size) {
     placeOuterFrameOnce(dialog, outer);
 }
 
+// Qt gives the detail view's columns fixed widths, which cut a long size,
+// type or date short while room is left over: each of them is as wide as
+// what it shows, and the name takes the rest.
+void sizeColumnsToContents(QFileDialog& dialog) {
+    auto* tree = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!tree)
+        return;
+    QHeaderView* header = tree->header();
+    header->setStretchLastSection(false);
+    header->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int column = 1; column < header->count(); ++column)
+        header->setSectionResizeMode(column, QHeaderView::ResizeToContents);
+}
+
 } // namespace
 
 PictureDialog::PictureDialog(QWidget* owner, int number, int count)
@@ -159,6 +175,7 @@ std::optional<QString> PictureDialog::execute() {
     dialog.setFileMode(QFileDialog::AnyFile);
     if (auto* newFolder = dialog.findChild<QToolButton*>(QStringLiteral("newFolderButton")))
         newFolder->hide();
+    sizeColumnsToContents(dialog);
 
     const auto& types = fileTypes();
     QStringList filters;

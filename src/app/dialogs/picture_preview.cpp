@@ -5,7 +5,7 @@
 #include "core/spoken_texts.h"
 #include "core/texts.h"
 #include "pictures/fitting.h"
-#include "pictures/load_picture_file.h"
+#include "pictures/load_picture.h"
 
 #include <QFile>
 #include <QFileInfo>

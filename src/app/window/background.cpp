@@ -2,7 +2,7 @@
 
 #include "app/assets.h"
 #include "core/error.h"
-#include "pictures/load_picture_file.h"
+#include "pictures/load_picture.h"
 
 #include <QFile>
 

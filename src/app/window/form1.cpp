@@ -11,7 +11,7 @@
 #include "controls/platform/fonts.h"
 #include "core/error.h"
 #include "core/texts.h"
-#include "pictures/load_picture_file.h"
+#include "pictures/load_picture.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -37,11 +37,12 @@ const QColor WindowFrame(0, 0, 0);
 class ControlLoads final : public CellPictures::Loads {
   public:
     // An icon shows the image that suits a cell.
-    ControlLoads(TForm1& form, const PictureWorkers& workers)
-        : form_(form), shared_(workers, cellRect(1).size()) {}
+    ControlLoads(TForm1& form, const PictureWorkers& workers, DecodeQueue& lookAhead)
+        : form_(form), shared_(workers, cellRect(1).size(), &lookAhead) {}
     void LoadPictureFile(int cell, const QByteArray& name) override {
         duovak::LoadPictureFile(form_.picture(cell), name, shared_);
     }
+    void expect(const std::vector<QByteArray>& names) override { shared_.expect(names); }
 
   private:
     TForm1& form_;
@@ -254,7 +255,8 @@ void TForm1::setTimerEnabled(bool enabled) {
 }
 
 std::unique_ptr<CellPictures::Loads> TForm1::beginLoads() {
-    return std::make_unique<ControlLoads>(*this, PictureWorkers{&decodeQueue_, &drawReports_});
+    return std::make_unique<ControlLoads>(*this, PictureWorkers{&decodeQueue_, &drawReports_},
+                                          lookAhead_);
 }
 
 std::optional<QString> TForm1::choose(int pair) {

@@ -126,6 +126,9 @@ class TForm1 : public QMainWindow,
     // pictures' drawing errors go, and the workers that decode them.
     DrawReports drawReports_;
     DecodeQueue decodeQueue_;
+    // The threads that read and check a start's files side by side, apart
+    // from those that draw, so that no answer waits behind a drawing.
+    DecodeQueue lookAhead_;
     ControlList controls_;
     PictureControl* background_ = nullptr;
     std::array<PictureControl*, CellCount + 1> pictures_{};

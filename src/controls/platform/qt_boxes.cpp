@@ -129,9 +129,26 @@ void keepWordsFromBeingReadAgain(QWidget* under) {
         label->setAccessibleName(QStringLiteral(" "));
 }
 
-// Runs the box; the button that answered it, or null when it was closed by
-// its close button.
-QAbstractButton* run(QMessageBox& box) {
+// What a box shows of its text. A file's name can be a megabyte long, and
+// laying out such a text takes the window seconds; so a long text shows its
+// beginning and its end around an ellipsis. The message itself stays whole:
+// it is what the log says.
+QString shownText(const QString& text) {
+    constexpr qsizetype Longest = 2048, Kept = Longest / 2;
+    if (text.size() <= Longest)
+        return text;
+    qsizetype head = Kept, tail = text.size() - Kept;
+    // A character outside the basic plane stays whole on both sides.
+    if (text.at(head - 1).isHighSurrogate())
+        --head;
+    if (text.at(tail).isLowSurrogate())
+        ++tail;
+    return text.left(head) + QStringLiteral(" \u2026 ") + text.mid(tail);
+}
+
+// Runs the box, whose whole text is `text`; the button that answered it, or
+// null when it was closed by its close button.
+QAbstractButton* run(QMessageBox& box, const QString& text) {
     keepWordsFromBeingReadAgain(QApplication::activeModalWidget());
     box.setWindowModality(Qt::ApplicationModal);
     const CloseWatch* watch = new CloseWatch(box);
@@ -141,10 +158,9 @@ QAbstractButton* run(QMessageBox& box) {
     if (logBoxes())
         QMetaObject::invokeMethod(
             &box,
-            [&box] {
-                logLine(
-                    "open",
-                    QStringLiteral("caption=[%1] text=[%2]").arg(box.windowTitle(), box.text()));
+            [&box, &text] {
+                logLine("open",
+                        QStringLiteral("caption=[%1] text=[%2]").arg(box.windowTitle(), text));
             },
             Qt::QueuedConnection);
     box.exec();
@@ -168,15 +184,15 @@ void QtBoxes::setOpenedHook(std::function<void(QMessageBox&)> hook) {
 }
 
 void QtBoxes::message(const QString& text) {
-    QMessageBox box(QMessageBox::NoIcon, title_, text);
+    QMessageBox box(QMessageBox::NoIcon, title_, shownText(text));
     addOkButton(box);
     limitTextWidth(box);
     centreOnScreen(box);
-    run(box);
+    run(box, text);
 }
 
 Boxes::Answer QtBoxes::confirm(const QString& text) {
-    QMessageBox box(QMessageBox::Question, texts::ConfirmCaption, text);
+    QMessageBox box(QMessageBox::Question, texts::ConfirmCaption, shownText(text));
     QPushButton* yes = box.addButton(texts::YesButton, QMessageBox::YesRole);
     QPushButton* no = box.addButton(texts::NoButton, QMessageBox::NoRole);
     box.setDefaultButton(yes);
@@ -188,7 +204,7 @@ Boxes::Answer QtBoxes::confirm(const QString& text) {
     }
     limitTextWidth(box);
     centreOnScreen(box);
-    QAbstractButton* answer = run(box);
+    QAbstractButton* answer = run(box, text);
     if (answer == yes)
         return Answer::Yes;
     if (answer == no)
@@ -197,9 +213,9 @@ Boxes::Answer QtBoxes::confirm(const QString& text) {
 }
 
 void QtBoxes::error(const QString& text) {
-    QMessageBox box(QMessageBox::Critical, title_, text);
+    QMessageBox box(QMessageBox::Critical, title_, shownText(text));
     addOkButton(box);
-    run(box);
+    run(box, text);
 }
 
 } // namespace duovak

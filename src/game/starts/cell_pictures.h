@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <memory>
+#include <vector>
 
 namespace duovak {
 
@@ -18,6 +19,10 @@ class CellPictures {
         // the picture of cell k. On failure raises an Error and leaves the
         // cell's picture as it was.
         virtual void LoadPictureFile(int cell, const QByteArray& name) = 0;
+        // The names the start is about to load, in the order it loads them,
+        // so their files can be read and checked side by side meanwhile.
+        // Changes nothing of what the loads then do, nor of their order.
+        virtual void expect(const std::vector<QByteArray>& names) { (void)names; }
     };
 
     virtual ~CellPictures() = default;

@@ -5,6 +5,8 @@
 #include "game/starts/cell_pictures.h"
 #include "game/starts/start_reset.h"
 
+#include <vector>
+
 namespace duovak {
 
 void ListedStart::Metdoordepcgekozenplaatjesspelen1Click() {
@@ -17,11 +19,15 @@ void ListedStart::Metdoordepcgekozenplaatjesspelen1Click() {
         }
     }
     {
+        std::vector<QByteArray> names;
+        for (int k = 1; k <= CellCount; ++k)
+            names.push_back(PictureNames[size_t(listLineOfCell(k) - 1)]);
         const auto loads = pictures_.beginLoads();
+        loads->expect(names);
         // Cell order, not pair order: a failing load leaves the cells before
         // it with their new pictures and the rest as they were.
         for (int k = 1; k <= CellCount; ++k)
-            loads->LoadPictureFile(k, PictureNames[size_t(listLineOfCell(k) - 1)]);
+            loads->LoadPictureFile(k, names[size_t(k - 1)]);
     }
     resetBoardAndStartClock(board_, ClockAt::BeforeReset);
 }

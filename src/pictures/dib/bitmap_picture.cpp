@@ -11,39 +11,95 @@ namespace {
 // A cell, the dialog's preview and a second screen's density at once.
 constexpr size_t KeptSizes = 4;
 
+// `count` bytes at `offset`, or BytesEnded where the file gives fewer.
+void readExactly(const ByteSource& file, qint64 offset, char* buffer, qint64 count) {
+    while (count > 0) {
+        const qint64 got = file.readAt(offset, buffer, count);
+        if (got <= 0)
+            throw BytesEnded{};
+        offset += got;
+        buffer += got;
+        count -= got;
+    }
+}
+
 } // namespace
 
-BitmapPicture::BitmapPicture(QByteArray file, DibHeader header, std::vector<QRgb> palette,
-                             qint64 pixelsAt, qint64 pixelBytes)
-    : file_(std::move(file)), header_(header), palette_(std::move(palette)), pixelsAt_(pixelsAt),
-      pixelBytes_(pixelBytes) {}
+BitmapPicture::BitmapPicture(std::shared_ptr<const ByteSource> file, DibHeader header,
+                             std::vector<QRgb> palette, qint64 pixelsAt, qint64 pixelBytes)
+    : pixels_(std::make_shared<Pixels>()),
+      image_([pixels = pixels_](QSize size, const std::atomic<bool>&) {
+          return RenderedImage{pixels->imageAt(size), {}};
+      }) {
+    pixels_->file = std::move(file);
+    pixels_->header = header;
+    pixels_->palette = std::move(palette);
+    pixels_->at = pixelsAt;
+    pixels_->bytes = pixelBytes;
+}
 
-QImage BitmapPicture::imageAt(QSize deviceSize) const {
+QImage BitmapPicture::Pixels::decode(QSize deviceSize) const {
+    // The pixels were checked when the file was read, so this fails only
+    // for memory or a file changed since.
+    try {
+        if (const char* data = file->data()) {
+            const DibPixels pixels{reinterpret_cast<const uchar*>(data) + at, bytes};
+            return decodeDibPixels(header, palette, pixels, false, deviceSize);
+        }
+        if (header.rle()) {
+            // A stream is read whole; it is no larger than its file.
+            QByteArray stream(qsizetype(bytes), Qt::Uninitialized);
+            readExactly(*file, at, stream.data(), bytes);
+            const DibPixels pixels{reinterpret_cast<const uchar*>(stream.constData()), bytes};
+            return decodeDibPixels(header, palette, pixels, false, deviceSize);
+        }
+        // Of uncompressed rows, only those drawn are read.
+        const qint64 stride = header.stride();
+        QByteArray row(qsizetype(stride), Qt::Uninitialized);
+        return decodeDibRows(
+            header, palette,
+            [&](int fileRow) {
+                readExactly(*file, at + stride * fileRow, row.data(), stride);
+                return reinterpret_cast<const uchar*>(row.constData());
+            },
+            false, deviceSize);
+    } catch (const DibInvalid&) {
+        return {};
+    } catch (const BytesEnded&) {
+        return {};
+    }
+}
+
+QImage BitmapPicture::Pixels::imageAt(QSize deviceSize) {
     if (deviceSize.isEmpty())
         return {};
-    const std::lock_guard lock(mutex_);
-    auto found = std::find_if(decoded_.begin(), decoded_.end(),
+    const std::lock_guard lock(mutex);
+    auto found = std::find_if(decoded.begin(), decoded.end(),
                               [&](const QImage& image) { return image.size() == deviceSize; });
-    if (found != decoded_.end()) {
-        std::rotate(decoded_.begin(), found, found + 1);
-    } else {
-        // The pixels were checked when the file was read, so this cannot fail
-        // but for memory.
-        QImage image;
-        try {
-            const DibPixels pixels{reinterpret_cast<const uchar*>(file_.constData()) + pixelsAt_,
-                                   pixelBytes_};
-            image = decodeDibPixels(header_, palette_, pixels, false, deviceSize);
-        } catch (const DibInvalid&) {
-            return {};
-        } catch (const BytesEnded&) {
-            return {};
-        }
-        if (decoded_.size() == KeptSizes)
-            decoded_.pop_back();
-        decoded_.insert(decoded_.begin(), std::move(image));
+    if (found != decoded.end()) {
+        std::rotate(decoded.begin(), found, found + 1);
+        return decoded.front();
     }
-    return decoded_.front();
+    QImage image = decode(deviceSize);
+    if (image.isNull())
+        return {};
+    if (decoded.size() == KeptSizes)
+        decoded.pop_back();
+    decoded.insert(decoded.begin(), std::move(image));
+    return decoded.front();
+}
+
+void BitmapPicture::setWorkers(const PictureWorkers& workers) {
+    image_.setQueue(workers.queue, watchersHandle());
+}
+
+void BitmapPicture::prepare(QSize deviceSize) {
+    image_.prepare(deviceSize);
+}
+
+bool BitmapPicture::opaque() const {
+    const RenderedImage* decoded = image_.finished();
+    return decoded && !decoded->image.isNull();
 }
 
 void BitmapPicture::draw(QPainter& painter, const QRect& target) const {
@@ -51,7 +107,15 @@ void BitmapPicture::draw(QPainter& painter, const QRect& target) const {
         return;
     const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     const QSize device(qRound(target.width() * dpr), qRound(target.height() * dpr));
-    QImage image = imageAt(device);
+    const RenderedImage* decoded = image_.get(device);
+    QImage image;
+    if (decoded)
+        image = decoded->image;
+    else if (!pixels_->header.rle())
+        // Not decoded yet, but uncompressed rows cost only those drawn: read
+        // here rather than shown blank.
+        image = pixels_->imageAt(device);
+    // Else nothing now, a repaint once the stream is decoded.
     if (image.isNull())
         return;
     image.setDevicePixelRatio(dpr);

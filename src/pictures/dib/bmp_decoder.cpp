@@ -8,6 +8,9 @@ namespace duovak {
 namespace {
 
 constexpr qint64 FileHeaderBytes = 14;
+// Enough for every header, its masks and a palette of any depth, should the
+// pixel offset not say more.
+constexpr qint64 HeadBytes = qint64(1) << 16;
 // 64 million pixels: a quarter of a gigabyte decoded.
 constexpr qint64 MaxPixels = qint64(1) << 26;
 // Run-length streams can leave pixels out, so their size says little about
@@ -16,17 +19,76 @@ constexpr qint64 MaxPixels = qint64(1) << 26;
 constexpr qint64 FreeRlePixels = qint64(1) << 20;
 constexpr qint64 RlePixelsPerByte = 128;
 
-std::unique_ptr<Picture> decode(const QByteArray& bytes) {
-    ByteReader reader(reinterpret_cast<const uchar*>(bytes.constData()), bytes.size());
+// Up to `count` bytes from `offset` on, fewer where the file ends; "Stream
+// read error" when it cannot be read.
+QByteArray readBytes(const ByteSource& file, qint64 offset, qint64 count) {
+    QByteArray bytes(qsizetype(count), Qt::Uninitialized);
+    qint64 used = 0;
+    while (used < count) {
+        const qint64 got = file.readAt(offset + used, bytes.data() + used, count - used);
+        if (got < 0)
+            throw Error("Stream read error");
+        if (got == 0)
+            break;
+        used += got;
+    }
+    bytes.truncate(qsizetype(used));
+    return bytes;
+}
+
+// All bytes up to the end, as far as MaxFileBytes.
+QByteArray readToEnd(const ByteSource& file) {
+    QByteArray bytes;
+    for (;;) {
+        const QByteArray more = readBytes(file, bytes.size(), HeadBytes);
+        bytes += more;
+        if (bytes.size() > PictureFile::MaxFileBytes)
+            throw Error("Stream read error");
+        if (more.size() < HeadBytes)
+            return bytes;
+    }
+}
+
+// The headers and the palette are read from the start of the file, up to
+// the pixels; the pixels themselves only where their check needs them, so a
+// large uncompressed bitmap costs its headers and its size here.
+std::unique_ptr<Picture> decode(std::shared_ptr<const ByteSource> file) {
+    if (file->size() > PictureFile::MaxFileBytes)
+        throw Error("Stream read error"); // no bitmap is this large
+    QByteArray head;
+    qint64 size = 0;
+    if (const char* data = file->data()) {
+        head = QByteArray::fromRawData(data, qsizetype(file->size()));
+        size = head.size();
+    } else if (file->size() < HeadBytes) {
+        // A small file is read whole and kept in memory: also one whose
+        // size the system does not know (it says 0).
+        head = readToEnd(*file);
+        size = head.size();
+        file = std::make_shared<MemoryBytes>(head);
+    } else {
+        head = readBytes(*file, 0, HeadBytes);
+        const qint64 pixelOffset =
+            head.size() < FileHeaderBytes
+                ? 0
+                : ByteReader(reinterpret_cast<const uchar*>(head.constData()), head.size()).u32(10);
+        if (pixelOffset > head.size())
+            head = readBytes(*file, 0, std::min(file->size(), pixelOffset));
+        // Where the file ended early (it shrank since it opened), all of
+        // it is in `head`.
+        size = head.size() < HeadBytes ? head.size() : file->size();
+    }
+
+    ByteReader reader(reinterpret_cast<const uchar*>(head.constData()), head.size());
     reader.need(2);
-    if (bytes[0] != 'B' || bytes[1] != 'M')
+    if (head[0] != 'B' || head[1] != 'M')
         throw DibInvalid{};
     reader.skip(2);
     const quint32 fileSize = reader.u32();
     reader.skip(4); // reserved
     const quint32 pixelOffset = reader.u32();
     // A file shorter than its header says has lost its end.
-    if (fileSize > bytes.size())
+    if (fileSize > size)
         throw BytesEnded{};
 
     DibHeader header = readDibHeader(reader);
@@ -42,8 +104,9 @@ std::unique_ptr<Picture> decode(const QByteArray& bytes) {
     reader.seek(paletteStart);
     const std::vector<QRgb> palette = readDibPalette(reader, header, entries);
 
-    reader.seek(pixelOffset);
-    qint64 available = reader.remaining();
+    if (pixelOffset > size)
+        throw BytesEnded{};
+    qint64 available = size - pixelOffset;
     if (header.imageSize > available)
         throw BytesEnded{};
     if (header.rle()) {
@@ -55,16 +118,28 @@ std::unique_ptr<Picture> decode(const QByteArray& bytes) {
     }
     // Every pixel is checked now, so a bad one is a load's error; the
     // picture decodes later, only to the sizes it is drawn at.
-    const DibPixels pixels{reader.here(), available};
-    checkDibPixels(header, palette, pixels);
-    return std::make_unique<BitmapPicture>(bytes, header, palette, reader.position(), available);
+    if (checkReadsPixels(header, palette)) {
+        const QByteArray pixels = readBytes(*file, pixelOffset, available);
+        if (pixels.size() < available)
+            throw Error("Stream read error"); // the file shrank since it opened
+        checkDibPixels(header, palette,
+                       {reinterpret_cast<const uchar*>(pixels.constData()), available});
+    } else {
+        checkDibRows(header, available);
+    }
+    return std::make_unique<BitmapPicture>(std::move(file), header, palette, pixelOffset,
+                                           available);
 }
 
 } // namespace
 
-std::unique_ptr<Picture> decodeBitmap(const QByteArray& bytes) {
+std::unique_ptr<Picture> decodeBitmapFile(std::shared_ptr<const ByteSource> file) {
     // Bitmaps are drawn opaque, whatever their alpha bits say.
-    return decodeDibFile([&] { return decode(bytes); }, "Bitmap image is not valid");
+    return decodeDibFile([&] { return decode(std::move(file)); }, "Bitmap image is not valid");
+}
+
+std::unique_ptr<Picture> decodeBitmap(const QByteArray& bytes) {
+    return decodeBitmapFile(std::make_shared<MemoryBytes>(bytes));
 }
 
 } // namespace duovak

@@ -133,8 +133,7 @@ void needRows(const DibHeader& header, DibPixels pixels) {
 }
 
 QImage decodeUncompressed(const DibHeader& header, const std::vector<QRgb>& palette,
-                          DibPixels pixels, bool keepAlpha, QSize size) {
-    needRows(header, pixels);
+                          const DibRows& fileRows, bool keepAlpha, QSize size) {
     QImage image = allocate(size, 0xFF000000u, keepAlpha);
     const RowDecoder decodeRow(header, palette, keepAlpha);
     const std::vector<int> columns = sampled(size.width(), header.width);
@@ -145,7 +144,7 @@ QImage decodeUncompressed(const DibHeader& header, const std::vector<QRgb>& pale
             std::memcpy(out, image.constScanLine(y - 1), size_t(size.width()) * sizeof(QRgb));
             continue;
         }
-        decodeRow(pixels.data + header.stride() * fileRow(header, rows[size_t(y)]), columns, out);
+        decodeRow(fileRows(fileRow(header, rows[size_t(y)])), columns, out);
     }
     return image;
 }
@@ -308,6 +307,15 @@ QImage decodeRle(const DibHeader& header, const std::vector<QRgb>& palette, DibP
 
 } // namespace
 
+bool checkReadsPixels(const DibHeader& header, const std::vector<QRgb>& palette) {
+    return header.rle() ||
+           (header.indexed() && palette.size() < (size_t(1) << header.bitsPerPixel));
+}
+
+void checkDibRows(const DibHeader& header, qint64 available) {
+    needRows(header, {nullptr, available});
+}
+
 void checkDibPixels(const DibHeader& header, const std::vector<QRgb>& palette, DibPixels pixels) {
     if (header.rle())
         decodeRle(header, palette, pixels, QSize());
@@ -321,7 +329,17 @@ QImage decodeDibPixels(const DibHeader& header, const std::vector<QRgb>& palette
         return {};
     if (header.rle())
         return decodeRle(header, palette, pixels, size);
-    return decodeUncompressed(header, palette, pixels, keepAlpha, size);
+    needRows(header, pixels);
+    const qint64 stride = header.stride();
+    return decodeUncompressed(
+        header, palette, [&](int row) { return pixels.data + stride * row; }, keepAlpha, size);
+}
+
+QImage decodeDibRows(const DibHeader& header, const std::vector<QRgb>& palette, const DibRows& rows,
+                     bool keepAlpha, QSize size) {
+    if (size.isEmpty())
+        return {};
+    return decodeUncompressed(header, palette, rows, keepAlpha, size);
 }
 
 } // namespace duovak

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstring>
 #include <fcntl.h>
 #include <poll.h>
@@ -112,6 +113,9 @@ std::shared_ptr<PictureFile> PictureFile::open(const QByteArray& name, qint64 ma
     // the file the name and its extension stand for.
     if (name.contains('\0'))
         throwCannotOpen(name, EINVAL);
+    // No file has a name that long: the system would refuse it all the same.
+    if (name.size() >= PATH_MAX)
+        throwCannotOpen(name, ENAMETOOLONG);
     // Non-blocking, so neither a named pipe without a writer nor one whose
     // writer is silent can hang us.
     Fd fd(::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));

@@ -245,7 +245,7 @@ void Player::emfText(const ByteReader& r, bool wide) {
     const QRectF rect = box(r, 56);
     const std::uint64_t dxAt = r.u32(72);
     if (count == 0) {
-        if (options & 2)
+        if (options & ETO_OPAQUE)
             text(at, {}, {}, options, &rect);
         return;
     }
@@ -268,15 +268,15 @@ void Player::emfText(const ByteReader& r, bool wide) {
         s = decodeAnsi(r.data() + stringAt, count, gdi_.state.font.charset);
     }
     std::vector<double> dx;
-    const std::uint64_t step = (options & 0x2000) ? 8 : 4; // ETO_PDY: pairs
+    const std::uint64_t step = (options & ETO_PDY) ? 8 : 4; // x, y pairs
     if (dxAt && r.has(dxAt, count * step)) {
         dx.reserve(count);
         for (std::uint64_t i = 0; i < count; ++i)
             dx.push_back(r.i32(dxAt + i * step));
     }
-    if (options & 0x10) // glyph indices: no characters to draw
+    if (options & ETO_GLYPH_INDEX) // no characters to draw
         return;
-    text(at, s, dx, options, (options & 6) ? &rect : nullptr);
+    text(at, s, dx, options, (options & ETO_RECT_USED) ? &rect : nullptr);
 }
 
 void Player::emfSmallText(const ByteReader& r) {
@@ -285,18 +285,19 @@ void Player::emfSmallText(const ByteReader& r) {
     const unsigned options = r.u32(20);
     std::uint64_t o = 36;
     QRectF rect;
-    if (!(options & 0x100)) { // ETO_NO_RECT
+    if (!(options & ETO_NO_RECT)) {
         rect = box(r, o);
         o += 16;
     }
-    const bool small = options & 0x200; // ETO_SMALL_CHARS: 8-bit
+    const bool small = options & ETO_SMALL_CHARS;
     r.need(o, count * (small ? 1 : 2));
-    if (!spend(count) || (options & 0x10))
+    if (!spend(count) || (options & ETO_GLYPH_INDEX))
         return;
     QString s;
     for (std::uint64_t i = 0; i < count; ++i)
         s += small ? QChar(char16_t(r.u8(o + i))) : QChar(char16_t(r.u16(o + i * 2)));
-    text(at, s, {}, options, (options & 6) && !(options & 0x100) ? &rect : nullptr);
+    text(at, s, {}, options,
+         (options & ETO_RECT_USED) && !(options & ETO_NO_RECT) ? &rect : nullptr);
 }
 
 void Player::emfBlt(std::uint32_t type, const ByteReader& r) {
@@ -321,8 +322,8 @@ void Player::emfBlt(std::uint32_t type, const ByteReader& r) {
         }
         return;
     }
-    const QImage img =
-        decodeDib(r.sub(infoAt, infoSize), r.sub(bitsAt, bitsSize), r.u32(80) == 1, pixelsLeft_);
+    const RecordBitmap img =
+        recordBitmap(r.sub(infoAt, infoSize), r.sub(bitsAt, bitsSize), r.u32(80) == 1);
     double sw = cx, sh = cy;
     if (type == EMR_STRETCHBLT) {
         sw = r.i32(100);
@@ -338,13 +339,13 @@ void Player::emfStretchDIBits(const ByteReader& r) {
     const std::uint64_t bitsAt = r.u32(56), bitsSize = r.u32(60);
     if (infoSize == 0 || bitsSize == 0)
         return;
-    const QImage img =
-        decodeDib(r.sub(infoAt, infoSize), r.sub(bitsAt, bitsSize), r.u32(64) == 1, pixelsLeft_);
-    if (img.isNull())
+    const RecordBitmap img =
+        recordBitmap(r.sub(infoAt, infoSize), r.sub(bitsAt, bitsSize), r.u32(64) == 1);
+    if (img.size.isEmpty())
         return;
     // Source rectangles count rows from the bottom of a bottom-up DIB.
     QRectF src = source;
-    src.moveTop(img.height() - source.top() - source.height());
+    src.moveTop(img.size.height() - source.top() - source.height());
     image(img, src, dest, r.u32(68));
 }
 

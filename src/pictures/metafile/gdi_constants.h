@@ -39,6 +39,14 @@ enum BinaryRasterOp { R2_BLACK = 1, R2_NOP = 11, R2_COPYPEN = 13, R2_WHITE = 16 
 // combined with |.
 inline constexpr unsigned TA_TOP = 0, TA_UPDATECP = 1, TA_RIGHT = 2, TA_CENTER = 6, TA_BOTTOM = 8,
                           TA_BASELINE = 24;
+// Options of a text-out record, combined with |. With ETO_GLYPH_INDEX the
+// record holds glyph indices, not characters; ETO_PDY doubles the spacing
+// array into x, y pairs; ETO_NO_RECT and ETO_SMALL_CHARS shape the small
+// text record (no rectangle; 8-bit characters).
+inline constexpr unsigned ETO_OPAQUE = 0x2, ETO_CLIPPED = 0x4, ETO_GLYPH_INDEX = 0x10,
+                          ETO_NO_RECT = 0x100, ETO_SMALL_CHARS = 0x200, ETO_PDY = 0x2000;
+// The options under which a record's rectangle counts: filled or clipped to.
+inline constexpr unsigned ETO_RECT_USED = ETO_OPAQUE | ETO_CLIPPED;
 enum ArcDirection { AD_COUNTERCLOCKWISE = 1, AD_CLOCKWISE = 2 };
 enum StockObject : std::uint32_t {
     WHITE_BRUSH = 0x80000000u,

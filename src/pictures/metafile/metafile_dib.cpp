@@ -4,6 +4,7 @@
 #include "pictures/metafile/metafile_limits.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace duovak::metafile {
 
@@ -34,29 +35,41 @@ std::vector<QRgb> colourTable(const ByteReader& info, const DibHeader& header,
 
 } // namespace
 
-QImage decodeDib(const ByteReader& info, const ByteReader& bits, bool paletteIndices,
-                 std::uint64_t& pixelBudget) {
-    ByteReader reader = info;
+namespace {
+
+// A bitmap that passed the checks, ready to decode.
+struct CheckedDib {
     DibFields fields;
+    DibHeader header;
+    std::uint64_t pixels = 0;
+};
+
+// The checks of decodeDib, in its order; nothing where it draws nothing.
+std::optional<CheckedDib> checkDib(const ByteReader& info, const ByteReader& bits,
+                                   std::uint64_t pixelBudget) {
+    ByteReader reader = info;
+    CheckedDib dib;
+    DibFields& fields = dib.fields;
     try {
         fields = readDibFields(reader, [](quint32 size) { return size == 12 || size >= 40; });
     } catch (const DibInvalid&) {
         throw BadRecord{};
     }
-    DibHeader header(fields);
+    DibHeader& header = dib.header;
+    header = DibHeader(fields);
     header.topDown = fields.height < 0;
     const std::int64_t width = fields.width;
     const std::int64_t height = header.topDown ? -fields.height : fields.height;
     if (width <= 0 || height <= 0)
-        return {};
-    const std::uint64_t pixels = std::uint64_t(width) * std::uint64_t(height);
-    if (pixels > MaxBitmapPixels || pixels > pixelBudget)
-        return {};
+        return std::nullopt;
+    dib.pixels = std::uint64_t(width) * std::uint64_t(height);
+    if (dib.pixels > MaxBitmapPixels || dib.pixels > pixelBudget)
+        return std::nullopt;
     header.width = int(width);
     header.height = int(height);
     // BI_RGB and BI_BITFIELDS; the run-length kinds are not drawn.
     if (header.compression != DibHeader::Rgb && header.compression != DibHeader::Bitfields)
-        return {};
+        return std::nullopt;
     const int bitCount = header.bitsPerPixel;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
         bitCount != 32)
@@ -73,19 +86,38 @@ QImage decodeDib(const ByteReader& info, const ByteReader& bits, bool paletteInd
         readTrailingMasks(reader, fields);
         header.masks = {fields.masks[0], fields.masks[1], fields.masks[2], 0};
         if (!validMasks(header.masks, bitCount))
-            return {};
+            return std::nullopt;
     }
-    const std::vector<QRgb> table = header.indexed()
-                                        ? colourTable(info, header, fields.colours, paletteIndices)
-                                        : std::vector<QRgb>{};
+    return dib;
+}
 
-    pixelBudget -= pixels;
+} // namespace
+
+QImage decodeDib(const ByteReader& info, const ByteReader& bits, bool paletteIndices,
+                 std::uint64_t& pixelBudget) {
+    const std::optional<CheckedDib> dib = checkDib(info, bits, pixelBudget);
+    if (!dib)
+        return {};
+    const DibHeader& header = dib->header;
+    const std::vector<QRgb> table =
+        header.indexed() ? colourTable(info, header, dib->fields.colours, paletteIndices)
+                         : std::vector<QRgb>{};
+
+    pixelBudget -= dib->pixels;
     try {
         return decodeDibPixels(header, table, {bits.data(), qint64(bits.size())}, false,
                                header.size());
     } catch (const DibInvalid&) {
         return {}; // no memory for it
     }
+}
+
+QSize dibSize(const ByteReader& info, const ByteReader& bits, std::uint64_t& pixelBudget) {
+    const std::optional<CheckedDib> dib = checkDib(info, bits, pixelBudget);
+    if (!dib)
+        return {};
+    pixelBudget -= dib->pixels;
+    return dib->header.size();
 }
 
 std::uint64_t dibBitsOffset(const ByteReader& dib, bool paletteIndices) {

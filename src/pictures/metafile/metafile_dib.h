@@ -15,6 +15,12 @@ namespace duovak::metafile {
 QImage decodeDib(const ByteReader& info, const ByteReader& bits, bool paletteIndices,
                  std::uint64_t& pixelBudget);
 
+// The size of the image that decodeDib gives (empty for a null image), by
+// the same checks and with the same errors, without decoding a pixel: what
+// measuring a metafile needs. `pixelBudget` is lowered as decodeDib lowers
+// it.
+QSize dibSize(const ByteReader& info, const ByteReader& bits, std::uint64_t& pixelBudget);
+
 // Where the bits start in a DIB that holds its BITMAPINFO and bits in one
 // piece: after the header, its masks and its colour table. Raises BadRecord
 // when that lies beyond the bytes.

@@ -1,5 +1,6 @@
 #include "pictures/metafile/metafile_player.h"
 
+#include "pictures/metafile/metafile_dib.h"
 #include "pictures/metafile/metafile_limits.h"
 
 #include <cmath>
@@ -537,8 +538,18 @@ void Player::fillDeviceRect(QRectF logical, const QColor& color) {
     gdi_.state.rop2 = rop2;
 }
 
-void Player::image(const QImage& source, QRectF sourceRect, QRectF destLogical, std::uint32_t rop) {
-    if (source.isNull() || sourceRect.width() == 0 || sourceRect.height() == 0)
+Player::RecordBitmap Player::recordBitmap(const ByteReader& info, const ByteReader& bits,
+                                          bool paletteIndices) {
+    if (!painter_)
+        return {QImage(), dibSize(info, bits, pixelsLeft_)};
+    QImage decoded = decodeDib(info, bits, paletteIndices, pixelsLeft_);
+    const QSize size = decoded.size();
+    return {std::move(decoded), size};
+}
+
+void Player::image(const RecordBitmap& source, QRectF sourceRect, QRectF destLogical,
+                   std::uint32_t rop) {
+    if (source.size.isEmpty() || sourceRect.width() == 0 || sourceRect.height() == 0)
         return;
     const QTransform t = gdi_.logicalToDevice();
     if (!finite(t) || !spend(WorkPerOutput))
@@ -582,7 +593,7 @@ void Player::image(const QImage& source, QRectF sourceRect, QRectF destLogical, 
         break;
     }
     painter_->setTransform(toTarget, true);
-    painter_->drawImage(sourceRect, source, sourceRect);
+    painter_->drawImage(sourceRect, source.image, sourceRect);
     painter_->restore();
 }
 

@@ -26,7 +26,6 @@ class Player {
     void play();
 
     QRectF bounds() const { return bounds_; }
-    bool budgetExhausted() const { return workLeft_ == 0; }
 
   private:
     // emf_player.cpp / wmf_player.cpp: a record goes to the handler of its
@@ -70,12 +69,26 @@ class Player {
     void intersectClip(const QPainterPath& device, bool exclude);
     void setClip(const QPainterPath& device, int mode);
     void limitClip();
-    void image(const QImage& source, QRectF sourceRect, QRectF destLogical, std::uint32_t rop);
+    // The bitmap of a record: decoded when drawing, only measured (its
+    // image null) when measuring; the size is empty for what is not drawn.
+    struct RecordBitmap {
+        QImage image;
+        QSize size;
+    };
+    RecordBitmap recordBitmap(const ByteReader& info, const ByteReader& bits, bool paletteIndices);
+    void image(const RecordBitmap& source, QRectF sourceRect, QRectF destLogical,
+               std::uint32_t rop);
     void fillDeviceRect(QRectF logical, const QColor& color);
 
-    // metafile_text.cpp
+    // metafile_text.cpp: a run of text is laid out, then measured or drawn.
+    struct TextRun;
     void text(QPointF at, const QString& s, const std::vector<double>& dx, unsigned options,
               const QRectF* rect);
+    void measureText(const TextRun& run);
+    void drawText(TextRun& run, const QTransform& toTarget, const QRectF* clipRect);
+    // The outlines of the glyphs of a run placed glyph by glyph; of a long
+    // run only those that can show in the target.
+    QPainterPath runGlyphs(TextRun& run, const QTransform& toTarget, const QRectF* clipRect);
 
     // Output in reference-device pixels.
     void outputPath(const QPainterPath& device, bool fill, bool stroke,

@@ -8,6 +8,7 @@
 #include <QHash>
 #include <QSet>
 #include <cmath>
+#include <optional>
 
 namespace duovak::metafile {
 
@@ -159,7 +160,132 @@ QString family(const Font& f) {
     return QStringLiteral("Sans Serif");
 }
 
+// The font a run is laid out in: the logical font's face and style at the
+// nominal size.
+QFont nominalFont(const Font& f) {
+    QFont font(family(f));
+    font.setPixelSize(int(Nominal));
+    font.setWeight(f.weight >= 600 ? QFont::Bold : QFont::Normal);
+    font.setItalic(f.italic);
+    font.setUnderline(f.underline);
+    font.setStrikeOut(f.strikeOut);
+    // The face's own glyphs only: looking for other faces that have a
+    // character loads font after font, a cost no file's bytes admit.
+    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoFontMerging));
+    font.setHintingPreference(QFont::PreferNoHinting); // outlines are scaled anyway
+    return font;
+}
+
+// How the nominal font's pixels land on the target at a reference point.
+struct Placement {
+    QPointF origin; // the reference point, in target pixels
+    double sx, sy;  // target pixels per logical unit, along the baseline and across it
+    double kx, ky;  // target pixels per nominal pixel, along the baseline and across it
+    double angle;   // of the baseline, in degrees
+};
+
+// Empty where the text cannot show: a degenerate mapping, or a size or
+// place beyond what the target can hold.
+std::optional<Placement> placeText(const Font& f, const QFontMetricsF& metrics, QPointF at,
+                                   const QTransform& toTarget) {
+    // Character height in logical units: a positive height is the cell's.
+    double em = f.height == 0 ? 12 : std::abs(double(f.height));
+    if (f.height > 0 && metrics.ascent() + metrics.descent() > 0)
+        em = em * Nominal / (metrics.ascent() + metrics.descent());
+
+    const QPointF origin = toTarget.map(at);
+    QPointF alongX = toTarget.map(at + QPointF(1, 0)) - origin;
+    const QPointF alongY = toTarget.map(at + QPointF(0, 1)) - origin;
+    if (alongX.x() < 0) // text is never mirrored
+        alongX = -alongX;
+    const double sx = length(alongX), sy = length(alongY);
+    if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0 || !std::isfinite(em))
+        return std::nullopt;
+    double kx = em * sx / Nominal;
+    const double ky = em * sy / Nominal;
+    // A given average width narrows or widens the font.
+    if (f.width > 0 && metrics.averageCharWidth() > 0)
+        kx *= std::clamp(f.width * Nominal / em / metrics.averageCharWidth(), 0.05, 20.0);
+    if (kx > MaxCoordinate / 1000 || ky > MaxCoordinate / 1000 ||
+        std::abs(origin.x()) > MaxCoordinate || std::abs(origin.y()) > MaxCoordinate)
+        return std::nullopt;
+    const double angle = std::atan2(alongX.y(), alongX.x()) * 180 / M_PI - f.escapement / 10.0;
+    return Placement{origin, sx, sy, kx, ky, angle};
+}
+
 } // namespace
+
+// A run laid out in the nominal font's pixels along its baseline. A long
+// run, or one with the record's own spacing, is placed glyph by glyph by the
+// advances of single characters: shaping a long run at once would cost
+// memory by the character.
+struct Player::TextRun {
+    TextRun(const QString& text, const std::vector<double>& spacing, const QFont& nominal,
+            const Placement& where)
+        : s(text), dx(spacing), font(nominal), metrics(nominal), placement(where),
+          longRun(text.size() > LongRun), byGlyph(!spacing.empty() || longRun) {}
+
+    // The advance of character `i`, each character measured once.
+    double advance(qsizetype i) {
+        if (!dx.empty())
+            return std::size_t(i) < dx.size() ? dx[std::size_t(i)] * placement.sx / placement.kx
+                                              : 0.0;
+        if (s[i].isLowSurrogate())
+            return 0.0;
+        const bool pair = s[i].isHighSurrogate() && i + 1 < s.size();
+        const char32_t key =
+            pair ? char32_t(s[i].unicode()) << 16 | s[i + 1].unicode() : s[i].unicode();
+        if (const auto it = known.constFind(key); it != known.constEnd())
+            return *it;
+        const double a =
+            pair ? metrics.horizontalAdvance(s.mid(i, 2)) : metrics.horizontalAdvance(s[i]);
+        known.insert(key, a);
+        return a;
+    }
+
+    // Sets the run's width, and where its box starts and its baseline lies
+    // for the alignment.
+    void layOut(unsigned textAlign) {
+        if (byGlyph) {
+            const qsizetype steps = dx.empty() ? s.size() : qsizetype(dx.size());
+            for (qsizetype i = 0; i < steps; ++i)
+                width += advance(i);
+        } else {
+            width = metrics.horizontalAdvance(s);
+        }
+        if ((textAlign & TA_CENTER) == TA_CENTER)
+            x0 = -width / 2;
+        else if (textAlign & TA_RIGHT)
+            x0 = -width;
+        if ((textAlign & TA_BASELINE) == TA_BASELINE)
+            y0 = 0;
+        else if (textAlign & TA_BOTTOM)
+            y0 = -metrics.descent();
+        else
+            y0 = metrics.ascent();
+        local.translate(placement.origin.x(), placement.origin.y());
+        local.rotate(placement.angle);
+        local.scale(placement.kx, placement.ky);
+    }
+
+    // The run's box: its width, from the font's ascent to its descent.
+    QRectF cell() const {
+        return {x0, y0 - metrics.ascent(), width, metrics.ascent() + metrics.descent()};
+    }
+
+    const QString& s;
+    const std::vector<double>& dx;
+    const QFont font;
+    const QFontMetricsF metrics;
+    const Placement placement;
+    const bool longRun;
+    const bool byGlyph;
+    double width = 0, x0 = 0, y0 = 0;
+    QTransform local; // nominal pixels to target pixels
+    QHash<char32_t, double> known;
+};
+
+namespace {} // namespace
 
 QString decodeAnsi(const uchar* data, std::uint64_t length, int charset) {
     QString s;
@@ -179,7 +305,7 @@ QString decodeAnsi(const uchar* data, std::uint64_t length, int charset) {
 void Player::text(QPointF at, const QString& s, const std::vector<double>& dx, unsigned options,
                   const QRectF* rect) {
     DcState& st = gdi_.state;
-    if (rect && (options & 2)) // ETO_OPAQUE
+    if (rect && (options & ETO_OPAQUE))
         fillDeviceRect(*rect, st.bkColor);
     if (s.isEmpty() || !spend(WorkPerOutput))
         return;
@@ -187,168 +313,113 @@ void Player::text(QPointF at, const QString& s, const std::vector<double>& dx, u
     if (updateCp)
         at = st.position;
 
-    const Font& f = st.font;
-    QFont font(family(f));
-    font.setPixelSize(int(Nominal));
-    font.setWeight(f.weight >= 600 ? QFont::Bold : QFont::Normal);
-    font.setItalic(f.italic);
-    font.setUnderline(f.underline);
-    font.setStrikeOut(f.strikeOut);
-    // The face's own glyphs only: looking for other faces that have a
-    // character loads font after font, a cost no file's bytes admit.
-    font.setStyleStrategy(QFont::StyleStrategy(QFont::PreferAntialias | QFont::NoFontMerging));
-    font.setHintingPreference(QFont::PreferNoHinting); // outlines are scaled anyway
-    const QFontMetricsF metrics(font);
-
-    // Character height in logical units: a positive height is the cell's.
-    double em = f.height == 0 ? 12 : std::abs(double(f.height));
-    if (f.height > 0 && metrics.ascent() + metrics.descent() > 0)
-        em = em * Nominal / (metrics.ascent() + metrics.descent());
-
+    const QFont font = nominalFont(st.font);
     const QTransform toTarget = gdi_.logicalToDevice() * deviceToTarget_;
-    const QPointF origin = toTarget.map(at);
-    QPointF alongX = toTarget.map(at + QPointF(1, 0)) - origin;
-    const QPointF alongY = toTarget.map(at + QPointF(0, 1)) - origin;
-    if (alongX.x() < 0) // text is never mirrored
-        alongX = -alongX;
-    const double sx = length(alongX), sy = length(alongY);
-    if (!std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0 || !std::isfinite(em))
+    const auto placement = placeText(st.font, QFontMetricsF(font), at, toTarget);
+    if (!placement)
         return;
-    double kx = em * sx / Nominal;
-    const double ky = em * sy / Nominal;
-    // A given average width narrows or widens the font.
-    if (f.width > 0 && metrics.averageCharWidth() > 0)
-        kx *= std::clamp(f.width * Nominal / em / metrics.averageCharWidth(), 0.05, 20.0);
-    if (kx > MaxCoordinate / 1000 || ky > MaxCoordinate / 1000 ||
-        std::abs(origin.x()) > MaxCoordinate || std::abs(origin.y()) > MaxCoordinate)
-        return;
-    const double angle = std::atan2(alongX.y(), alongX.x()) * 180 / M_PI - f.escapement / 10.0;
-
-    // Layout in the nominal font's pixels along the baseline. A long run
-    // is placed by the advances of single characters: shaping it at once
-    // would cost memory by the character.
-    const bool longRun = s.size() > LongRun;
-    const bool byGlyph = !dx.empty() || longRun;
-    QHash<char32_t, double> known;
-    auto advance = [&](qsizetype i) {
-        if (!dx.empty())
-            return std::size_t(i) < dx.size() ? dx[std::size_t(i)] * sx / kx : 0.0;
-        if (s[i].isLowSurrogate())
-            return 0.0;
-        const bool pair = s[i].isHighSurrogate() && i + 1 < s.size();
-        const char32_t key =
-            pair ? char32_t(s[i].unicode()) << 16 | s[i + 1].unicode() : s[i].unicode();
-        if (const auto it = known.constFind(key); it != known.constEnd())
-            return *it;
-        const double a =
-            pair ? metrics.horizontalAdvance(s.mid(i, 2)) : metrics.horizontalAdvance(s[i]);
-        known.insert(key, a);
-        return a;
-    };
-    double width = 0;
-    if (byGlyph) {
-        const qsizetype steps = dx.empty() ? s.size() : qsizetype(dx.size());
-        for (qsizetype i = 0; i < steps; ++i)
-            width += advance(i);
-    } else {
-        width = metrics.horizontalAdvance(s);
-    }
-    double x0 = 0, y0 = 0;
-    if ((st.textAlign & TA_CENTER) == TA_CENTER)
-        x0 = -width / 2;
-    else if (st.textAlign & TA_RIGHT)
-        x0 = -width;
-    if ((st.textAlign & TA_BASELINE) == TA_BASELINE)
-        y0 = 0;
-    else if (st.textAlign & TA_BOTTOM)
-        y0 = -metrics.descent();
-    else
-        y0 = metrics.ascent();
+    TextRun run(s, dx, font, *placement);
+    run.layOut(st.textAlign);
     if (updateCp && !(st.textAlign & TA_RIGHT))
-        st.position = at + QPointF(width * kx / sx, 0);
+        st.position = at + QPointF(run.width * placement->kx / placement->sx, 0);
 
-    QTransform local;
-    local.translate(origin.x(), origin.y());
-    local.rotate(angle);
-    local.scale(kx, ky);
-    const QRectF cell(x0, y0 - metrics.ascent(), width, metrics.ascent() + metrics.descent());
     if (!painter_) {
-        QRectF r = local.mapRect(cell);
-        if (deviceToTarget_.isInvertible())
-            r = deviceToTarget_.inverted().mapRect(r);
-        if (st.clipped)
-            r &= st.clip.boundingRect();
-        if (r.width() > 0 && r.height() > 0)
-            account(r);
+        measureText(run);
         return;
     }
     applyClip();
-    if (rect && (options & 4)) { // ETO_CLIPPED
+    const QRectF* clipRect = rect && (options & ETO_CLIPPED) ? rect : nullptr;
+    if (clipRect) {
         QPainterPath clip;
-        clip.addRect(rect->normalized());
+        clip.addRect(clipRect->normalized());
         painter_->setClipPath(nearTarget(toTarget.map(clip)),
                               st.clipped ? Qt::IntersectClip : Qt::ReplaceClip);
         clipChanged();
     }
+    drawText(run, toTarget, clipRect);
+}
+
+void Player::measureText(const TextRun& run) {
+    const DcState& st = gdi_.state;
+    QRectF r = run.local.mapRect(run.cell());
+    if (deviceToTarget_.isInvertible())
+        r = deviceToTarget_.inverted().mapRect(r);
+    if (st.clipped)
+        r &= st.clip.boundingRect();
+    if (r.width() > 0 && r.height() > 0)
+        account(r);
+}
+
+QPainterPath Player::runGlyphs(TextRun& run, const QTransform& toTarget, const QRectF* clipRect) {
+    // Where a long run can show, in the nominal font's pixels: the target,
+    // within the clip, with a glyph's size to spare.
+    const QFontMetricsF& metrics = run.metrics;
+    QRectF shown(-1e300, -1e300, 2e300, 2e300);
+    double most = double(run.s.size());
+    if (run.longRun) {
+        const DcState& st = gdi_.state;
+        QRectF seen(QPointF(0, 0),
+                    QSizeF(painter_->device()->width(), painter_->device()->height()));
+        if (st.clipped)
+            seen &= deviceToTarget_.map(st.clip).boundingRect();
+        if (clipRect)
+            seen &= toTarget.mapRect(clipRect->normalized());
+        const double spare = metrics.maxWidth() + metrics.ascent() + metrics.descent();
+        shown = seen.isEmpty() || !run.local.isInvertible()
+                    ? QRectF()
+                    : run.local.inverted().mapRect(seen).adjusted(-spare, -spare, spare, spare);
+        // However small the glyphs, no more than the target can tell apart.
+        const double glyphPixels =
+            std::max(1.0, run.placement.kx * std::max(1.0, metrics.averageCharWidth()) *
+                              run.placement.ky * (metrics.ascent() + metrics.descent()));
+        most = std::clamp(4 * seen.width() * seen.height() / glyphPixels, double(LongRun),
+                          MaxRunGlyphs);
+        if (run.y0 + metrics.descent() < shown.top() || run.y0 - metrics.ascent() > shown.bottom())
+            shown = QRectF();
+    }
+    const QString& s = run.s;
+    QPainterPath glyphs;
+    double x = run.x0;
+    double drawn = 0;
+    for (qsizetype i = 0; i < s.size() && !shown.isEmpty() && drawn < most; ++i) {
+        if (s[i].isLowSurrogate())
+            continue;
+        const double a = run.advance(i);
+        if (x + std::max(a, 0.0) < shown.left() || x + std::min(a, 0.0) > shown.right()) {
+            x += a;
+            continue;
+        }
+        QString glyph(s[i]);
+        if (s[i].isHighSurrogate() && i + 1 < s.size())
+            glyph += s[i + 1];
+        glyphs.addPath(glyphOutline(run.font, glyph).translated(x, run.y0));
+        x += a;
+        ++drawn;
+    }
+    return glyphs;
+}
+
+void Player::drawText(TextRun& run, const QTransform& toTarget, const QRectF* clipRect) {
+    const DcState& st = gdi_.state;
     // Glyph outlines, not the glyph cache: any transform, however skewed or
     // large, costs only the path it makes.
     QPainterPath glyphs;
-    if (!byGlyph) {
-        glyphs.addText(QPointF(x0, y0), font, s);
-    } else {
-        // Where a long run can show, in the nominal font's pixels: the
-        // target, within the clip, with a glyph's size to spare.
-        QRectF shown(-1e300, -1e300, 2e300, 2e300);
-        double most = double(s.size());
-        if (longRun) {
-            QRectF seen(QPointF(0, 0),
-                        QSizeF(painter_->device()->width(), painter_->device()->height()));
-            if (st.clipped)
-                seen &= deviceToTarget_.map(st.clip).boundingRect();
-            if (rect && (options & 4))
-                seen &= toTarget.mapRect(rect->normalized());
-            const double spare = metrics.maxWidth() + metrics.ascent() + metrics.descent();
-            shown = seen.isEmpty() || !local.isInvertible()
-                        ? QRectF()
-                        : local.inverted().mapRect(seen).adjusted(-spare, -spare, spare, spare);
-            // However small the glyphs, no more than the target can tell apart.
-            const double glyphPixels =
-                std::max(1.0, kx * std::max(1.0, metrics.averageCharWidth()) * ky *
-                                  (metrics.ascent() + metrics.descent()));
-            most = std::clamp(4 * seen.width() * seen.height() / glyphPixels, double(LongRun),
-                              MaxRunGlyphs);
-            if (y0 + metrics.descent() < shown.top() || y0 - metrics.ascent() > shown.bottom())
-                shown = QRectF();
-        }
-        double x = x0;
-        double drawn = 0;
-        for (qsizetype i = 0; i < s.size() && !shown.isEmpty() && drawn < most; ++i) {
-            if (s[i].isLowSurrogate())
-                continue;
-            const double a = advance(i);
-            if (x + std::max(a, 0.0) < shown.left() || x + std::min(a, 0.0) > shown.right()) {
-                x += a;
-                continue;
-            }
-            QString glyph(s[i]);
-            if (s[i].isHighSurrogate() && i + 1 < s.size())
-                glyph += s[i + 1];
-            glyphs.addPath(glyphOutline(font, glyph).translated(x, y0));
-            x += a;
-            ++drawn;
-        }
-    }
+    if (run.byGlyph)
+        glyphs = runGlyphs(run, toTarget, clipRect);
+    else
+        glyphs.addText(QPointF(run.x0, run.y0), run.font, run.s);
     if (!spend(std::uint64_t(glyphs.elementCount())))
         return;
+    const QRectF cell = run.cell();
     QPainterPath background;
     background.addRect(cell);
-    const QPainterPath target = local.map(glyphs);
-    const QRectF extent = local.mapRect(cell);
+    const QPainterPath target = run.local.map(glyphs);
+    const QRectF extent = run.local.mapRect(cell);
     if (!(std::abs(extent.left()) < MaxCoordinate && std::abs(extent.right()) < MaxCoordinate &&
           std::abs(extent.top()) < MaxCoordinate && std::abs(extent.bottom()) < MaxCoordinate))
         return;
     if (st.bkMode == OPAQUE)
-        painter_->fillPath(nearTarget(local.map(background)), st.bkColor);
+        painter_->fillPath(nearTarget(run.local.map(background)), st.bkColor);
     painter_->fillPath(nearTarget(target), st.textColor);
 }
 

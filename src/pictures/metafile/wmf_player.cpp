@@ -128,7 +128,7 @@ void Player::wmfText(const ByteReader& r, bool ext) {
     std::uint64_t o = P + 8;
     QRectF rect;
     // The rectangle is there when the options ask for it.
-    if (options & 6) {
+    if (options & ETO_RECT_USED) {
         // stored as left, top, right, bottom here
         rect = QRectF(QPointF(r.i16(o), r.i16(o + 2)), QPointF(r.i16(o + 4), r.i16(o + 6)))
                    .normalized();
@@ -144,7 +144,7 @@ void Player::wmfText(const ByteReader& r, bool ext) {
         for (std::uint64_t i = 0; i < count; ++i)
             dx.push_back(r.i16(dxAt + i * 2));
     }
-    text(at, s, dx, options, (options & 6) ? &rect : nullptr);
+    text(at, s, dx, options, (options & ETO_RECT_USED) ? &rect : nullptr);
 }
 
 bool Player::wmfTextAndBitmaps(unsigned function, const ByteReader& r) {
@@ -215,12 +215,12 @@ void Player::wmfBlt(unsigned function, const ByteReader& r) {
         srcW = destW, srcH = destH;
     const ByteReader dib = r.sub(o, r.size() - std::min(r.size(), o));
     const std::uint64_t bitsAt = dibBitsOffset(dib, usesPaletteIndices);
-    const QImage img = decodeDib(dib.sub(0, bitsAt), dib.sub(bitsAt, dib.size() - bitsAt),
-                                 usesPaletteIndices, pixelsLeft_);
-    if (img.isNull())
+    const RecordBitmap img =
+        recordBitmap(dib.sub(0, bitsAt), dib.sub(bitsAt, dib.size() - bitsAt), usesPaletteIndices);
+    if (img.size.isEmpty())
         return;
     QRectF src(xSrc, ySrc, srcW, srcH);
-    src.moveTop(img.height() - ySrc - srcH);
+    src.moveTop(img.size.height() - ySrc - srcH);
     image(img, src, dest, rop);
 }
 

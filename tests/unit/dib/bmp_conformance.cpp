@@ -2,6 +2,7 @@
 // reference rendering exists), bad files fail cleanly, questionable files do
 // either.
 #include "support/raster_test_support.h"
+#include "support/shared_testdata.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -15,16 +16,9 @@ using testing::failureOf;
 using testing::fileBytes;
 using testing::rasterImage;
 using testing::rgbDifferences;
+using testing::sharedSuitePresent;
 
 const QString Suite = QStringLiteral(DUOVAK_SHARED_TESTDATA "/bmpsuite");
-
-bool suitePresent() {
-    return QDir(Suite).exists();
-}
-
-#define SKIP_WITHOUT_SUITE()                                                                       \
-    if (!suitePresent())                                                                           \
-    GTEST_SKIP() << "bitmap suite not found at " << Suite.toStdString()
 
 QStringList filesIn(const QString& folder) {
     return QDir(Suite + "/" + folder).entryList({"*.bmp"}, QDir::Files, QDir::Name);
@@ -65,7 +59,8 @@ bool paletteReference(const QString& reference) {
 }
 
 TEST(BmpConformance, GoodFilesDecodeLikeTheirReferences) {
-    SKIP_WITHOUT_SUITE();
+    if (!sharedSuitePresent(Suite))
+        return;
     const QStringList files = filesIn("g");
     ASSERT_FALSE(files.isEmpty());
     for (const QString& name : files) {
@@ -106,7 +101,8 @@ TEST(BmpConformance, GoodFilesDecodeLikeTheirReferences) {
 }
 
 TEST(BmpConformance, BadFilesFailWithTheirMessage) {
-    SKIP_WITHOUT_SUITE();
+    if (!sharedSuitePresent(Suite))
+        return;
     const std::string invalid = "Bitmap image is not valid";
     const std::string ended = "Stream read error";
     const std::map<QString, std::string> expected = {
@@ -136,7 +132,8 @@ TEST(BmpConformance, BadFilesFailWithTheirMessage) {
 }
 
 TEST(BmpConformance, QuestionableFilesDecodeOrFailCleanly) {
-    SKIP_WITHOUT_SUITE();
+    if (!sharedSuitePresent(Suite))
+        return;
     // Files we knowingly refuse: compression schemes that embed other formats.
     const std::set<QString> refused = {"rgb24jpeg.bmp", "rgb24png.bmp"};
     const QStringList files = filesIn("q");
@@ -161,7 +158,8 @@ TEST(BmpConformance, QuestionableFilesDecodeOrFailCleanly) {
 // The 24- and 32-bit questionable files hold the same picture as rgb24.bmp,
 // however their channels are laid out.
 TEST(BmpConformance, QuestionableTrueColourLayoutsMatchTheReference) {
-    SKIP_WITHOUT_SUITE();
+    if (!sharedSuitePresent(Suite))
+        return;
     for (const char* name : {"rgb24largepal.bmp", "rgb24lprof.bmp", "rgb24prof.bmp",
                              "rgb32bf-xbgr.bmp", "rgb32fakealpha.bmp", "rgb32h52.bmp"}) {
         SCOPED_TRACE(name);

@@ -1,7 +1,7 @@
 // Bitmaps and icons loaded from files into a cell's picture control.
 #include "controls/picture_control.h"
 #include "core/error.h"
-#include "pictures/load_picture_file.h"
+#include "pictures/load_picture.h"
 #include "writers/bmp_writer.h"
 #include "writers/ico_writer.h"
 

@@ -6,7 +6,7 @@
 #include "core/error.h"
 #include "pictures/decoders.h"
 #include "pictures/jpeg/jpeg_picture.h"
-#include "pictures/load_picture_file.h"
+#include "pictures/load_picture.h"
 #include "pictures/loading/decode_queue.h"
 #include "pictures/loading/draw_reports.h"
 #include "pictures/sampling.h"

@@ -2,6 +2,7 @@
 // something, every damaged one loads or fails with one of our messages.
 #include "pictures/fitting.h"
 #include "support/metafile_test_support.h"
+#include "support/shared_testdata.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,12 +33,11 @@ QByteArray readAll(const QString& path) {
 const std::set<QString> NothingDrawn = {QStringLiteral("test-030.emf")};
 
 // Runs `check` on every file of a shared folder, under the file's name;
-// skips the test where the shared data is not there.
+// skips the test (fails it under CI) where the shared data is not there.
 void forEachFile(const char* folder, const std::function<void(const QString& path)>& check) {
     const QString dir = testdata(folder);
-    if (!QDir(dir).exists())
-        GTEST_SKIP() << "shared test data not found (DUOVAK_SHARED_TESTDATA): "
-                     << dir.toStdString();
+    if (!testing::sharedSuitePresent(dir))
+        return;
     const QStringList files = filesIn(dir);
     ASSERT_FALSE(files.isEmpty());
     for (const QString& path : files) {

@@ -2,7 +2,7 @@
 // says when a file opens but cannot be read.
 #include "controls/picture_control.h"
 #include "core/error.h"
-#include "pictures/load_picture_file.h"
+#include "pictures/load_picture.h"
 #include "pictures/loading/decode_queue.h"
 #include "pictures/picture_formats.h"
 #include "writers/bmp_writer.h"

@@ -3,7 +3,7 @@
 // not a regular file is read only as far as its format can need.
 #include "core/error.h"
 #include "game/starts/picture_list.h"
-#include "pictures/load_picture_file.h"
+#include "pictures/load_picture.h"
 #include "pictures/loading/picture_file.h"
 
 #include <QDir>

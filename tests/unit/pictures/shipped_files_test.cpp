@@ -3,7 +3,7 @@
 // options, a renamed sample or a list file that no longer matches.
 #include "controls/picture_control.h"
 #include "core/error.h"
-#include "pictures/load_picture_file.h"
+#include "pictures/load_picture.h"
 #include "pictures/picture_formats.h"
 
 #include <QFile>
