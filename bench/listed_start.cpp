@@ -420,9 +420,9 @@ int main(int argc, char** argv) {
     std::vector<int> threadCounts = {1, 2, DecodeQueue::defaultThreadCount()};
     if (onlyThreads > 0)
         threadCounts = {onlyThreads};
-    std::printf("\n%-8s %14s %14s %16s %12s %14s\n", "workers", "UI busy (ms)", "CPU / floor",
-                "(floor on as", "wall (ms)", "peak growth");
-    std::printf("%-8s %14s %14s %16s\n", "", "", "", "many threads)");
+    std::printf("\n%-8s %14s %14s %16s %12s %14s %14s\n", "workers", "UI busy (ms)", "CPU / floor",
+                "(floor on as", "wall (ms)", "wall / (CPU /", "peak growth");
+    std::printf("%-8s %14s %14s %16s %12s %14s\n", "", "", "", "many threads)", "", "workers)");
     for (int threads : threadCounts) {
         form.decodeQueue().setThreadCount(threads);
         std::vector<double> parallelFloors;
@@ -437,10 +437,13 @@ int main(int argc, char** argv) {
             wall.push_back(f.wallMs);
             growth.push_back(double(f.growthKb) / 1024);
         }
-        std::printf("%-8d %14.1f %14.2f %16.2f %12.0f %11.1f MB   (goals: <= 40 ms, <= 1.3, <= "
-                    "%s)\n",
+        // How well the workers share the photos: 1 when every worker decodes
+        // from the start to the end.
+        const double spread = median(wall) / (median(cpu) / threads);
+        std::printf("%-8d %14.1f %14.2f %16.2f %12.0f %14.2f %11.1f MB   (goals: <= 40 ms, <= "
+                    "1.3, <= 1.5, <= %s)\n",
                     threads, median(ui), median(cpu) / floorMs, median(cpu) / parallelFloor,
-                    median(wall), median(growth), progressive ? "400 MB" : "40 MB");
+                    median(wall), spread, median(growth), progressive ? "400 MB" : "40 MB");
     }
 
     form.decodeQueue().setThreadCount(DecodeQueue::defaultThreadCount());

@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <algorithm>
+#include <utility>
 
 namespace duovak {
 
@@ -35,6 +37,11 @@ int cellAfterKey(int cell, int key, int columns, int count) {
     default:
         return 0;
     }
+}
+
+// The digit of a key from 0 to 9 (top row or keypad), or -1.
+int digitOf(int key) {
+    return key >= Qt::Key_0 && key <= Qt::Key_9 ? key - Qt::Key_0 : -1;
 }
 
 // Black, white, black bands from the cell's edge inwards: whatever lies
@@ -150,6 +157,16 @@ void BoardSurface::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const int key = event->key();
+    if (const int digit = digitOf(key); digit >= 0) {
+        // A held digit would name its own column: only its first press counts.
+        if (event->isAutoRepeat() || jumpKey(digit))
+            event->accept();
+        else
+            QWidget::keyPressEvent(event);
+        return;
+    }
+    // Any other key forgets a row that waits for its column.
+    pendingRow_ = 0;
     if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) {
         event->accept();
         // A held key is one press, as a held mouse button is. While the
@@ -170,6 +187,31 @@ void BoardSurface::keyPressEvent(QKeyEvent* event) {
     }
     event->accept();
     moveRing(next);
+}
+
+bool BoardSurface::jumpKey(int digit) {
+    const int rows = (keyCellCount() + columns_ - 1) / columns_;
+    if (!pendingRow_) {
+        // The first digit names a row and waits, however long, for the
+        // column: the ring moves once, to the cell the pair names.
+        if (digit < 1 || digit > rows)
+            return false;
+        pendingRow_ = digit;
+        return true;
+    }
+    const int row = std::exchange(pendingRow_, 0);
+    // 0 counts as ten. A column past the row's end lands on its last cell,
+    // where Right would stop.
+    const int column = std::min(digit == 0 ? 10 : digit, columns_);
+    moveRing(std::min((row - 1) * columns_ + column, keyCellCount()));
+    return true;
+}
+
+void BoardSurface::focusOutEvent(QFocusEvent* event) {
+    // A box or the menu took the keys: a digit pressed before it is no row
+    // for a digit after it.
+    pendingRow_ = 0;
+    QWidget::focusOutEvent(event);
 }
 
 } // namespace duovak

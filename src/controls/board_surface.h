@@ -13,8 +13,9 @@ namespace duovak {
 // topmost visible control under the pointer.
 //
 // It also plays by keyboard: the arrow keys, Home and End move a focus ring
-// over the key cells, and Space or Enter presses at the centre of the ringed
-// cell through the same routing as the mouse. The ring shows only once a key
+// over the key cells, two digits (the row's, then the column's) put it on
+// any cell, and Space or Enter presses at the centre of the ringed cell
+// through the same routing as the mouse. The ring shows only once a key
 // has moved it or asked for it (Space or Enter while it is hidden only shows
 // it), so a mouse player sees the board as it always was.
 class BoardSurface : public QWidget {
@@ -51,16 +52,20 @@ class BoardSurface : public QWidget {
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
   private:
     void showRing();
     void revealRing();
+    bool jumpKey(int digit);
 
     ControlList& controls_;
     std::vector<QRect> keyCells_;
     int columns_ = 1;
     int ringCell_ = 1;
     bool ringShown_ = false;
+    // The row a digit named, waiting for its column's digit (0: none).
+    int pendingRow_ = 0;
     Dispatch dispatch_;
 };
 

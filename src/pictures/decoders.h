@@ -14,6 +14,9 @@ namespace duovak {
 // "Stream read error"). None trusts a header: no size is allocated before the
 // bytes that back it are known to be there.
 std::unique_ptr<Picture> decodeMetafile(const QByteArray& bytes); // WMF and EMF, by content
+// The same from a file, which it reads but for the pixels of large bitmaps,
+// read when the picture is first drawn.
+std::unique_ptr<Picture> decodeMetafileFile(std::shared_ptr<const ByteSource> file);
 // The icon's image that suits a control of `target` pixels best (see
 // chooseIconImage); an empty target takes the smallest.
 std::unique_ptr<Picture> decodeIcon(const QByteArray& bytes, QSize target);

@@ -11,10 +11,12 @@ const std::vector<PictureFormat>& PictureFormats() {
         {.extension = "wmf",
          .description = QStringLiteral("Metafiles"),
          .decode = decodeMetafile,
+         .decodeFile = decodeMetafileFile,
          .walksFile = true},
         {.extension = "emf",
          .description = QStringLiteral("Enhanced Metafiles"),
          .decode = decodeMetafile,
+         .decodeFile = decodeMetafileFile,
          .walksFile = true},
         // An icon file holds at most 65535 images, each at most 256 x 256.
         {.extension = "ico",

@@ -138,6 +138,87 @@ TEST_F(Keyboard, ArrowsHomeAndEndWalkTheGrid) {
     }
 }
 
+TEST_F(Keyboard, TheRowsDigitThenTheColumnsPutTheRingOnAnyCell) {
+    struct Case {
+        const char* what;
+        int from;
+        std::vector<int> keys;
+        int to;
+    };
+    const Case cases[] = {
+        {"the first cell", 34, {Qt::Key_1, Qt::Key_1}, 1},
+        {"a middle cell", 1, {Qt::Key_3, Qt::Key_5}, 19},
+        {"the last row's end", 1, {Qt::Key_5, Qt::Key_6}, 34},
+        {"the first row's end", 30, {Qt::Key_1, Qt::Key_7}, 7},
+        {"the last row has no seventh: its last cell", 1, {Qt::Key_5, Qt::Key_7}, 34},
+        {"a column past the grid: the row's last cell", 1, {Qt::Key_2, Qt::Key_9}, 14},
+        {"0 counts as ten", 1, {Qt::Key_4, Qt::Key_0}, 28},
+        {"a lone row digit moves nothing", 12, {Qt::Key_3}, 12},
+        {"no row: 6 to 9 and 0 start nothing", 12, {Qt::Key_6, Qt::Key_0, Qt::Key_9}, 12},
+        {"no row, then a pair", 12, {Qt::Key_8, Qt::Key_2, Qt::Key_2}, 9},
+        {"after a pair the next digit is a row again",
+         1,
+         {Qt::Key_2, Qt::Key_3, Qt::Key_4, Qt::Key_1},
+         22},
+        {"an arrow forgets the waiting row", 12, {Qt::Key_3, Qt::Key_Right, Qt::Key_5}, 13},
+        {"Home forgets it too", 12, {Qt::Key_3, Qt::Key_Home, Qt::Key_2, Qt::Key_2}, 9},
+        {"a pair, then an arrow from there", 1, {Qt::Key_4, Qt::Key_4, Qt::Key_Down}, 32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        key(Qt::Key_Escape); // forgets what the last case left waiting
+        surface().moveRing(c.from);
+        for (int k : c.keys)
+            key(k);
+        EXPECT_EQ(surface().ringCell(), c.to);
+        EXPECT_TRUE(surface().ringShown());
+    }
+    // The keypad's digits are the same keys; a jump opens nothing.
+    key(Qt::Key_Escape);
+    key(Qt::Key_2, Qt::KeypadModifier);
+    key(Qt::Key_6, Qt::KeypadModifier);
+    EXPECT_EQ(surface().ringCell(), 13);
+    EXPECT_EQ(visibleCovers(), 34);
+    EXPECT_EQ(openedFlags(), 0);
+}
+
+TEST_F(Keyboard, AJumpShowsTheHiddenRingAndAHeldDigitNamesNoColumn) {
+    ASSERT_FALSE(surface().ringShown());
+    key(Qt::Key_2);
+    EXPECT_FALSE(surface().ringShown());
+    // The repeats of a held 2 are not its column.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_2, Qt::NoModifier, QStringLiteral("2"), true);
+    QCoreApplication::sendEvent(&surface(), &repeat);
+    EXPECT_TRUE(repeat.isAccepted());
+    EXPECT_FALSE(surface().ringShown());
+    key(Qt::Key_3);
+    EXPECT_TRUE(surface().ringShown());
+    EXPECT_EQ(surface().ringCell(), 10);
+    // A digit that is no row goes on to the window.
+    QKeyEvent seven(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, QStringLiteral("7"));
+    QCoreApplication::sendEvent(&surface(), &seven);
+    EXPECT_FALSE(seven.isAccepted());
+}
+
+TEST_F(Keyboard, ARowLeftWaitingIsForgottenWhenTheBoardLosesTheKeys) {
+    surface().moveRing(1);
+    key(Qt::Key_3);
+    // A box takes the keys and gives them back.
+    QWidget box;
+    box.show();
+    box.activateWindow();
+    box.setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !surface().hasFocus(); }, 5000));
+    box.close();
+    form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return surface().hasFocus(); }, 5000));
+    key(Qt::Key_2);
+    EXPECT_EQ(surface().ringCell(), 1);
+    key(Qt::Key_4);
+    EXPECT_EQ(surface().ringCell(), 11);
+}
+
 TEST_F(Keyboard, WhileTheRingIsHiddenSpaceOrEnterOnlyShowsIt) {
     struct Case {
         const char* what;

@@ -133,12 +133,16 @@ access_key() {
     xdotool keyup alt
 }
 
-# Presses key $1 on box $2 and lets it go once the box has closed. Qt's
+# Presses key $1 on box $2 and lets it go once the box has closed (at once:
+# hold_until_closed; close_box_with first lets the box settle). Qt's
 # accessibility bridge holds each key until the registry has seen it, and
 # drops a release whose window has gone by then without freeing it, which
 # the sanitizer build reports as a leak at exit.
 close_box_with() {
     sleep 0.2
+    hold_until_closed "$@"
+}
+hold_until_closed() {
     xdotool keydown "$1"
     wait_closed "$2"
     xdotool keyup "$1"

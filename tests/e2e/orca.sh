@@ -1,8 +1,9 @@
 # Helpers for the end-to-end tests that listen to the real screen reader:
-# Orca with its default settings on the test's own AT-SPI bus, speaking
-# through a speech-dispatcher of its own whose sound goes to libao's null
-# driver. What Orca said is read from its debug log ("SPEECH OUTPUT" lines).
-# Source after lib.sh and atspi.sh, and call start_orca after start_atspi.
+# Orca (with its default settings, unless told otherwise) on the test's own
+# AT-SPI bus, speaking through a speech-dispatcher of its own whose sound
+# goes to libao's null driver. What Orca said is read from its debug log
+# ("SPEECH OUTPUT" lines). Source after lib.sh and atspi.sh, and call
+# start_orca after start_atspi.
 ORCA_PID=""
 SPEECHD_PID=""
 ORCA_LOG=""
@@ -37,8 +38,12 @@ orca_or_skip() {
 ORCA_LOCK="${TMPDIR:-/tmp}/duovak-orca-$(id -u).lock"
 
 # Waits for its turn, then starts speech-dispatcher and Orca in a home of
-# their own and waits until Orca has said that it is on.
+# their own and waits until Orca has said that it is on. $1 picks Orca's
+# settings: "default", or "fast" for a power user's (rate 90, no key echo,
+# brief verbosity), which Orca reads from the user settings file of its home.
 start_orca() {
+    local settings=${1:-default}
+    [[ $settings == default || $settings == fast ]] || fail "no such Orca settings: $settings"
     exec {ORCA_LOCK_FD}>"$ORCA_LOCK"
     flock -w 900 "$ORCA_LOCK_FD" || fail "another test kept Orca for 15 minutes ($ORCA_LOCK)"
     local others
@@ -57,6 +62,39 @@ DefaultModule espeak-ng
 AddModule "espeak-ng" "sd_espeak-ng" "espeak-ng.conf"
 EOF
     echo "default_driver=null" >"$home/.libao"
+    # Orca writes its debug log through a buffer of some kilobytes, so an
+    # utterance may reach the file only once Orca has more to say: the
+    # customisations it runs at start (after opening the log) flush each line.
+    mkdir -p "$home/.local/share/orca"
+    cat >"$home/.local/share/orca/orca-customizations.py" <<'EOF'
+from orca import debug
+if debug.debugFile:
+    debug.debugFile.reconfigure(line_buffering=True)
+EOF
+    if [[ $settings == fast ]]; then
+        # The settings file holds what the user changed, in the default
+        # profile; Orca takes the rest from its own defaults.
+        cat >"$home/.local/share/orca/user-settings.conf" <<'EOF'
+{
+    "general": {},
+    "profiles": {
+        "default": {
+            "profile": ["Default", "default"],
+            "voices": {
+                "default": {"rate": 90},
+                "uppercase": {"average-pitch": 7.0},
+                "hyperlink": {},
+                "system": {}
+            },
+            "enableKeyEcho": false,
+            "speechVerbosityLevel": 0
+        }
+    },
+    "pronunciations": {},
+    "keybindings": {}
+}
+EOF
+    fi
     export HOME="$home" XDG_RUNTIME_DIR="$home/run" XDG_CONFIG_HOME="$home/.config"
     export XDG_DATA_HOME="$home/.local/share" XDG_CACHE_HOME="$home/.cache"
     export GSETTINGS_BACKEND=memory
@@ -79,13 +117,17 @@ EOF
     orca_said "^Screen reader on" 60 >/dev/null
 }
 
-# What Orca spoke, one utterance a line, each after its log line's number,
-# from log line $1 on. Orca logs the utterance in quotes, then the voice.
-orca_utterances() {
+# What Orca spoke from log line $1 on, one utterance a line: its log line's
+# number counted from $1 (from 1), the time Orca logged it (HH:MM:SS.micro)
+# and the utterance, separated by tabs. Orca logs the utterance in quotes,
+# then the voice.
+orca_timed_utterances() {
     tail -n "+${1:-1}" "$ORCA_LOG" 2>/dev/null | grep -n "SPEECH OUTPUT: '" |
-        sed -E "s/^([0-9]+):.*SPEECH OUTPUT: '(.*)'( voice=[^ {]*)? *\{[^{}]*\}$/\1:\2/"
+        sed -E "s/^([0-9]+):([0-9:.]+) - .*SPEECH OUTPUT: '(.*)'( voice=[^ {]*)? *\{[^{}]*\}$/\1\t\2\t\3/"
 }
-orca_speech() { orca_utterances "${1:-1}" | cut -d: -f2-; }
+# The same as "number:utterance", and the utterances alone.
+orca_utterances() { orca_timed_utterances "${1:-1}" | cut -f1,3 | sed 's/\t/:/'; }
+orca_speech() { orca_timed_utterances "${1:-1}" | cut -f3-; }
 
 # Starts the next waits after everything Orca has logged so far.
 orca_mark() { ORCA_MARK=$(($(wc -l <"$ORCA_LOG") + 1)); }
@@ -93,21 +135,24 @@ orca_mark() { ORCA_MARK=$(($(wc -l <"$ORCA_LOG") + 1)); }
 # Waits until Orca has spoken an utterance that matches the extended regular
 # expression $1 since the mark (for up to $2 seconds, default ATSPI_WAIT);
 # then moves the mark past it and keeps the utterance in ORCA_SAID. Fails
-# when it does not come.
+# when it does not come. ORCA_SAID_LINE is the utterance's line in the log.
+# It looks every ORCA_POLL seconds.
+ORCA_POLL=${ORCA_POLL:-0.1}
 orca_heard() {
     local until=$((SECONDS + ${2:-$ATSPI_WAIT})) line text
     while :; do
         while IFS= read -r line; do
             text=${line#*:}
             if [[ $text =~ $1 ]]; then
-                ORCA_MARK=$((ORCA_MARK + ${line%%:*}))
+                ORCA_SAID_LINE=$((ORCA_MARK + ${line%%:*} - 1))
+                ORCA_MARK=$((ORCA_SAID_LINE + 1))
                 ORCA_SAID=$text
                 return 0
             fi
         done < <(orca_utterances "$ORCA_MARK")
         kill -0 "$ORCA_PID" 2>/dev/null || fail "Orca ended while waiting for '$1'"
         [[ $SECONDS -lt $until ]] || return 1
-        sleep 0.1
+        sleep "$ORCA_POLL"
     done
 }
 
@@ -116,4 +161,25 @@ orca_said() {
     orca_heard "$@" ||
         fail "Orca did not say '$1'; since the mark it said: $(orca_speech "$ORCA_MARK" | tail -20 | tr '\n' '|')"
     echo "$ORCA_SAID"
+}
+
+# The sample set's board heard through Orca with settings $1 (see
+# start_orca): the display without autorepeat (close_box_with holds a key
+# until its box has closed), openbox, the buses, Orca and the program; the
+# greeting heard and closed, and the Start menu open on the active board
+# window, WIN. The menu's M then starts the listed game.
+start_board_by_ear() {
+    start_xvfb 1280x1024x24 -r
+    start_openbox
+    start_atspi
+    start_orca "${1:-default}"
+    start_duovak "$SAMPLES"
+    expect_box 1 "duovak" "$GREETING" >/dev/null
+    orca_said "^Klik op Start om plaatjes" >/dev/null
+    close_box_with Return 1
+    WIN=$(board_window)
+    xdotool windowfocus --sync "$WIN"
+    wait_active "$WIN"
+    # The submenu's key works once the menu shows.
+    open_menu_with access_key s
 }

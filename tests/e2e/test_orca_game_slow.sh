@@ -11,21 +11,8 @@ source "$(dirname "$0")/atspi.sh"
 source "$(dirname "$0")/orca.sh"
 orca_or_skip
 
-# No autorepeat: close_box_with holds a key until its box has closed.
-start_xvfb 1280x1024x24 -r
-start_openbox
-start_atspi
-start_orca
-start_duovak "$SAMPLES"
-expect_box 1 "duovak" "$GREETING" >/dev/null
-orca_said "^Klik op Start om plaatjes" >/dev/null
-close_box_with Return 1
-WIN=$(board_window)
-xdotool windowfocus --sync "$WIN"
-wait_active "$WIN"
-
-# The listed start by its access keys (the submenu's key once the menu shows).
-open_menu_with access_key s
+# The listed start by its access keys.
+start_board_by_ear
 orca_mark
 xdotool key --clearmodifiers m
 orca_said "^Spel begonnen, 120 seconden\.?$" >/dev/null

@@ -12,16 +12,20 @@ class TestTimer : public Timer {
     int starts() const { return starts_; }
     // While refusing, the system has no timer to give.
     void setRefusing(bool refusing) { refusing_ = refusing; }
+    // The system's id of the timer last given, whose events are its ticks.
+    int systemId() const { return id_; }
 
   protected:
     int startSystemTimer(int milliseconds) override {
         ++starts_;
-        return refusing_ ? 0 : Timer::startSystemTimer(milliseconds);
+        id_ = refusing_ ? 0 : Timer::startSystemTimer(milliseconds);
+        return id_;
     }
 
   private:
     int starts_ = 0;
     bool refusing_ = false;
+    int id_ = 0;
 };
 
 } // namespace duovak::testing

@@ -5,7 +5,9 @@
 #include "support/board_fixture.h"
 #include "support/jpeg_reference.h"
 #include "support/list_folder.h"
+#include "writers/bmp_writer.h"
 #include "writers/jpeg_writer.h"
+#include "writers/metafile_writer.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -101,6 +103,70 @@ TEST_F(PhotoLoadingTest, ARestartWhilePhotosDecodeLeavesNoJobBehind) {
     EXPECT_EQ(form().decodeQueue().pending(), 0);
     EXPECT_EQ(form().decodeQueue().memoryInUse(), 0u);
     EXPECT_TRUE(boxes_.shown().empty());
+}
+
+// The threads the process runs now, but those of Qt's global pool, over
+// which Qt's raster engine spreads large fills: Qt caps them at the core
+// count and lets them go after half a minute without work.
+int threadsBesideQtsPool() {
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    int count = 0;
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        count += !(comm.open(QIODevice::ReadOnly) && comm.readAll().startsWith("Thread (pooled)"));
+    }
+    return count;
+}
+
+// Set after set, as a player tries them: good files of every kind, then
+// files that claim far more than they hold, in a list that ends in a missing
+// file. After any number of starts the program runs no more threads than
+// after the first few.
+TEST_F(PhotoLoadingTest, ManyStartsRunNoMoreThreadsThanTheFirstFew) {
+    auto write = [](const QString& name, const QByteArray& bytes) {
+        QFile out(name);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(bytes);
+    };
+    writers::JpegOptions progressive;
+    progressive.progressive = true;
+    QStringList good, hostile;
+    for (int line = 1; line <= 17; ++line) {
+        const QImage image = jpegfixtures::photoLike(120 + line, 90, unsigned(line));
+        const QString stem = QString::number(line);
+        if (line % 4 == 0) {
+            good << stem + QStringLiteral(".jpg");
+            write(good.back(), writers::writeJpeg(image));
+        } else if (line % 4 == 1) {
+            good << stem + QStringLiteral(".jpeg");
+            write(good.back(), writers::writeJpeg(image, progressive));
+        } else if (line % 4 == 2) {
+            good << stem + QStringLiteral(".bmp");
+            write(good.back(), writers::writeBmp(image));
+        } else {
+            writers::EmfWriter emf(QRect(0, 0, 100, 100), QRect(0, 0, 2000, 2000));
+            emf.ellipse(QRect(line, line, 60, 40));
+            good << stem + QStringLiteral(".emf");
+            write(good.back(), emf.finish());
+        }
+        hostile << QStringLiteral("claim%1.jpg").arg(line);
+        write(hostile.back(),
+              writers::withClaimedSize(writers::writeJpeg(image, progressive), 6000, 4000));
+    }
+    hostile.back() = QStringLiteral("missing.bmp");
+    auto startWith = [&](const QStringList& names) {
+        writeList(names);
+        listedStart();
+        form().decodeQueue().waitIdle();
+        QCoreApplication::processEvents();
+    };
+    for (int start = 0; start < 5; ++start)
+        startWith(start % 2 ? hostile : good);
+    const int afterFew = threadsBesideQtsPool();
+    for (int start = 5; start < 40; ++start)
+        startWith(start % 2 ? hostile : good);
+    EXPECT_LE(threadsBesideQtsPool(), afterFew);
+    EXPECT_EQ(boxes_.shown().size(), 20u); // the missing file's, on every other start
 }
 
 } // namespace

@@ -8,12 +8,14 @@
 
 #include <QAbstractItemView>
 #include <QAccessible>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
@@ -22,6 +24,7 @@
 #include <QToolButton>
 #include <QTreeView>
 #include <gtest/gtest.h>
+#include <set>
 
 namespace duovak::testing {
 namespace {
@@ -354,10 +357,11 @@ TEST(PictureDialogs, MadeWhenFirstUsedAndKept) {
     EXPECT_FALSE(dialogs.made(18));
 }
 
-TEST_F(PictureDialogTest, AReaderHearsWhichDialogIsOpenAndWhatThePreviewShows) {
+TEST_F(PictureDialogTest, AReaderHearsWhichDialogIsOpenOnceAndWhatThePreviewShows) {
     PictureDialogs dialogs(nullptr, 17);
     struct Seen {
         QString title, name, description, view, viewDescription, button;
+        QStringList looseLabels; // shown labels that label nothing
     };
     std::vector<Seen> seen;
     auto look = [&](QFileDialog& dialog) {
@@ -367,9 +371,16 @@ TEST_F(PictureDialogTest, AReaderHearsWhichDialogIsOpenAndWhatThePreviewShows) {
         QAccessibleInterface* view = QAccessible::queryAccessibleInterface(&preview->view());
         QAccessibleInterface* button =
             QAccessible::queryAccessibleInterface(&preview->previewButton());
+        // A reader reads a dialog's labels that label nothing with its name;
+        // the preview's caption is read with the preview.
+        QStringList loose;
+        for (QLabel* label : dialog.findChildren<QLabel*>())
+            if (label->isVisible() && !label->buddy() && !preview->isAncestorOf(label))
+                loose << label->text();
         seen.push_back({dialog.windowTitle(), window->text(QAccessible::Name),
                         window->text(QAccessible::Description), view->text(QAccessible::Name),
-                        view->text(QAccessible::Description), button->text(QAccessible::Name)});
+                        view->text(QAccessible::Description), button->text(QAccessible::Name),
+                        loose});
     };
     DialogScript script;
     const auto lookAndCancel = [&](QFileDialog& dialog) {
@@ -386,15 +397,90 @@ TEST_F(PictureDialogTest, AReaderHearsWhichDialogIsOpenAndWhatThePreviewShows) {
     for (const Seen& s : seen) {
         // The title is the window system's, the same for all 17.
         EXPECT_EQ(s.title, seen[0].title);
+        EXPECT_EQ(s.description, "") << "the number is said once, with the title";
         EXPECT_EQ(s.view, "Voorbeeld");
         EXPECT_EQ(s.button, "Groot voorbeeld");
+        EXPECT_EQ(s.looseLabels, QStringList());
     }
     EXPECT_EQ(seen[0].name, seen[0].title + ", plaatje 3 van 17");
-    EXPECT_EQ(seen[0].description, "plaatje 3 van 17");
     EXPECT_EQ(seen[0].viewDescription, "(None)");
     EXPECT_EQ(seen[1].name, seen[1].title + ", plaatje 17 van 17");
     EXPECT_EQ(seen[1].viewDescription, "a.bmp (8x8)");
     EXPECT_EQ(script.unexpected(), 0);
+}
+
+// The folder and file-type lists are read by their labels and tell their
+// choice.
+TEST_F(PictureDialogTest, TheListsAreReadByTheirLabelsWithTheirChoice) {
+    PictureDialog dialog;
+    DialogScript script;
+    script.then([&](QFileDialog& d) {
+        const auto labels = [](QWidget& widget) {
+            QStringList texts;
+            QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&widget);
+            for (const auto& [label, relation] : list->relations(QAccessible::Label))
+                texts << label->text(QAccessible::Name);
+            return texts;
+        };
+        QComboBox& types = fileTypeCombo(d);
+        auto* folders = d.findChild<QComboBox*>(QStringLiteral("lookInCombo"));
+        ASSERT_NE(folders, nullptr);
+        EXPECT_EQ(labels(types), QStringList{"Files of type:"});
+        EXPECT_EQ(labels(*folders), QStringList{"Look in:"});
+        EXPECT_EQ(types.accessibleDescription(), Labels[0]);
+        pickFileType(d, 4);
+        EXPECT_EQ(types.accessibleDescription(), Labels[4]);
+        d.setDirectory(dir_.path());
+        EXPECT_EQ(folders->accessibleDescription(), folders->currentText());
+        EXPECT_EQ(QDir(folders->currentText()), QDir(dir_.path()));
+        pressCancel(d);
+    });
+    EXPECT_FALSE(dialog.execute());
+    EXPECT_EQ(script.opened(), 1);
+}
+
+// What the announcer was given to say.
+class RecordingAnnouncer : public Announcer {
+  public:
+    using Announcer::announce;
+    void announce(Text text, Manner) override { said.push_back(text()); }
+    std::vector<QString> said;
+};
+
+TEST_F(PictureDialogTest, ThePreviewIsReachedByTabAndEachNewSelectionIsHeard) {
+    writePicture(path("c.bmp"), {5, 3}, Qt::green);
+    writeGarbage(path("d.bmp"));
+    RecordingAnnouncer heard;
+    PictureDialog dialog;
+    DialogScript script;
+    script.then([&](QFileDialog& d) {
+        auto* preview = d.findChild<PicturePreview*>(QStringLiteral("PicturePreview"));
+        ASSERT_NE(preview, nullptr);
+        preview->setAnnouncer(&heard);
+        d.setDirectory(dir_.path());
+        listedNames(d, 4);
+        clickEntry(d, "c.bmp");
+        EXPECT_EQ(heard.said, std::vector<QString>{"c.bmp (5x3)"});
+        // By key: the entry above, then the one below, which shows nothing
+        // and is not spoken over.
+        QTest::keyClick(&fileView(d), Qt::Key_Up);
+        QTest::keyClick(&fileView(d), Qt::Key_Down);
+        QTest::keyClick(&fileView(d), Qt::Key_Down);
+        EXPECT_EQ(preview->picture(), nullptr);
+        EXPECT_EQ(heard.said, (std::vector<QString>{"c.bmp (5x3)", "b.bmp (8x8)", "c.bmp (5x3)"}));
+        // Tab goes round the dialog through the preview and its button.
+        QTest::keyClick(&fileView(d), Qt::Key_Up);
+        std::set<QWidget*> reached;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            reached.insert(QApplication::focusWidget());
+        }
+        EXPECT_EQ(reached.count(&preview->view()), 1u);
+        EXPECT_EQ(reached.count(&preview->previewButton()), 1u);
+        pressCancel(d);
+    });
+    EXPECT_FALSE(dialog.execute());
+    EXPECT_EQ(script.opened(), 1);
 }
 
 } // namespace

@@ -9,6 +9,36 @@ using namespace duovak::writers::gdi;
 
 namespace {
 
+// Points spread over a square, the same on every run (a linear
+// congruential sequence).
+QVector<QPoint> scatter(int count, QRect square) {
+    QVector<QPoint> points;
+    points.reserve(count);
+    std::uint32_t state = 12345;
+    auto next = [&](int range) {
+        state = state * 1664525u + 1013904223u;
+        return int((state >> 8) % std::uint32_t(range));
+    };
+    for (int i = 0; i < count; ++i)
+        points.append(square.topLeft() + QPoint(next(square.width()), next(square.height())));
+    return points;
+}
+
+// Drawings whose records claim far more than a cell can show: one outline of
+// many points under a pen twice as wide as the picture. Drawing them must
+// cost what the cell shows.
+void writeHeavyDrawings(const QString& dir) {
+    for (int count : {50000, 100000}) {
+        const QRect quarter(0, 0, 500, 500);
+        EmfWriter w(quarter, QRect(0, 0, 15625, 15625));
+        w.selectObject(w.createPen(PS_SOLID, 1000, qRgb(0, 0, 160)));
+        w.selectObject(w.createBrush(BS_SOLID, qRgb(255, 220, 0)));
+        w.polygon(scatter(count, QRect(-500, -500, 1500, 1500)));
+        duovak::drawing::writeFile(
+            dir + QStringLiteral("/slow_wide_polygon_%1k.emf").arg(count / 1000), w.finish());
+    }
+}
+
 void generate(const QString& root) {
     const QString dir = root + "/fuzz/corpus/metafile";
     QImage img(3, 2, QImage::Format_RGB32);
@@ -119,6 +149,7 @@ void generate(const QString& root) {
         w.rectangle(QRect(3, 4, 20, 10));
         duovak::drawing::writeFile(dir + "/wmf_no_window.wmf", w.finish());
     }
+    writeHeavyDrawings(dir);
 }
 
 } // namespace

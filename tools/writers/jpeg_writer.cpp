@@ -64,6 +64,7 @@ QByteArray writeJpeg(const QImage& source, const JpegOptions& options) {
     unsigned long size = 0;
     // Everything the jump can skip lives outside this scope.
     std::vector<unsigned char> row;
+    std::vector<jpeg_scan_info> script;
     if (setjmp(errors.jump)) {
         char text[JMSG_LENGTH_MAX];
         errors.base.format_message(reinterpret_cast<j_common_ptr>(&info), text);
@@ -119,6 +120,18 @@ QByteArray writeJpeg(const QImage& source, const JpegOptions& options) {
     info.arith_code = options.arithmetic ? TRUE : FALSE;
     if (options.progressive)
         jpeg_simple_progression(&info);
+    for (const JpegOptions::Scan& scan : options.scans) {
+        jpeg_scan_info each{};
+        each.comps_in_scan = std::min(int(scan.components.size()), MAX_COMPS_IN_SCAN);
+        for (int c = 0; c < each.comps_in_scan; ++c)
+            each.component_index[c] = scan.components[size_t(c)];
+        each.Ss = scan.ss, each.Se = scan.se, each.Ah = scan.ah, each.Al = scan.al;
+        script.push_back(each);
+    }
+    if (!script.empty()) {
+        info.scan_info = script.data();
+        info.num_scans = int(script.size());
+    }
     info.restart_interval = static_cast<unsigned int>(options.restartInterval);
 
     jpeg_start_compress(&info, TRUE);

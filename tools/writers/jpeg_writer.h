@@ -23,6 +23,14 @@ struct JpegOptions {
     // Each component's sampling factors (h, v), overriding `subsampling`;
     // libjpeg takes factors from 1 to 4.
     std::vector<std::pair<int, int>> samplingFactors;
+    // A progressive file's own scan script instead of libjpeg's simple
+    // progression: each scan's components (indices), spectral band Ss..Se
+    // (zigzag order) and successive approximation bits Ah, Al.
+    struct Scan {
+        std::vector<int> components;
+        int ss = 0, se = 0, ah = 0, al = 0;
+    };
+    std::vector<Scan> scans;
     int restartInterval = 0; // in MCUs; 0 writes no restart markers
     int exifOrientation = 0; // 1 to 8 writes an EXIF APP1 segment with it
 };

@@ -1,5 +1,6 @@
 #include "app/dialogs/picture_dialog.h"
 
+#include "access/notice_announcer.h"
 #include "app/dialogs/picture_preview.h"
 #include "app/window/outer_frame.h"
 #include "core/error.h"
@@ -17,6 +18,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
@@ -145,6 +147,24 @@ void placeOnScreen(QDialog& dialog, const QWidget* owner, const QSize& size) {
     placeOuterFrameOnce(dialog, outer);
 }
 
+// Qt's labels of the folder list and the file-type list name no buddy: a
+// reader would read them out with the dialog as loose text. Labelled, a
+// list is read by its label, and its choice comes with it as its
+// description.
+void labelLists(QFileDialog& dialog) {
+    for (const auto& [labelName, listName] :
+         {std::pair{"lookInLabel", "lookInCombo"}, std::pair{"fileTypeLabel", "fileTypeCombo"}}) {
+        auto* label = dialog.findChild<QLabel*>(QString::fromLatin1(labelName));
+        auto* list = dialog.findChild<QComboBox*>(QString::fromLatin1(listName));
+        if (!label || !list)
+            continue;
+        label->setBuddy(list);
+        list->setAccessibleDescription(list->currentText());
+        QObject::connect(list, &QComboBox::currentTextChanged, list,
+                         &QComboBox::setAccessibleDescription);
+    }
+}
+
 // Qt gives the detail view's columns fixed widths, which cut a long size,
 // type or date short while room is left over: each of them is as wide as
 // what it shows, and the name takes the rest.
@@ -202,6 +222,7 @@ std::optional<QString> PictureDialog::execute() {
         for (int i = 0; i < combo->count() && i < int(types.size()); ++i)
             combo->setItemText(i, types[size_t(i)].label());
     dialog.selectNameFilter(filters.value(filterIndex_, filters.first()));
+    labelLists(dialog);
     if (!fileName_.isEmpty())
         dialog.selectFile(fileName_);
 
@@ -214,16 +235,19 @@ std::optional<QString> PictureDialog::execute() {
     } else {
         preview->hide();
     }
-    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::showFile);
+    // The notices sit in the owner's window: a reader would say the name of
+    // a dialog that held them before each one.
+    QWidget& notices = owner_ ? *owner_->window() : static_cast<QWidget&>(dialog);
+    preview->setAnnouncer(new NoticeAnnouncer(notices, &dialog));
+    QObject::connect(&dialog, &QFileDialog::currentChanged, preview, &PicturePreview::showSelected);
     preview->showFile(fileName_);
 
     dialog.setWindowModality(Qt::ApplicationModal);
-    if (number_ > 0) {
-        // The title stays the window system's; a reader hears which one.
-        const QString which = spoken::pictureDialog(number_, count_);
-        dialog.setAccessibleName(dialog.windowTitle() + QStringLiteral(", ") + which);
-        dialog.setAccessibleDescription(which);
-    }
+    // The title stays the window system's; a reader hears which one, once,
+    // with the title.
+    if (number_ > 0)
+        dialog.setAccessibleName(dialog.windowTitle() + QStringLiteral(", ") +
+                                 spoken::pictureDialog(number_, count_));
     if (openedHook)
         QMetaObject::invokeMethod(
             &dialog,

@@ -7,6 +7,8 @@
 #include "pictures/fitting.h"
 #include "pictures/load_picture.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -23,6 +25,15 @@ namespace duovak {
 
 namespace {
 
+// A reader sees a picture view as an image (a plain frame would be read as
+// a window's frame).
+QAccessibleInterface* pictureViewAccessible(const QString& className, QObject* object) {
+    auto* view = qobject_cast<PictureView*>(object);
+    if (!view || className != QLatin1String(PictureView::staticMetaObject.className()))
+        return nullptr;
+    return new QAccessibleWidget(view, QAccessible::Graphic);
+}
+
 QRect availableArea(const QWidget* widget) {
     QScreen* screen = widget ? widget->screen() : nullptr;
     if (!screen)
@@ -33,7 +44,13 @@ QRect availableArea(const QWidget* widget) {
 } // namespace
 
 PictureView::PictureView(const PictureControl& source, QWidget* parent)
-    : QFrame(parent), source_(source) {}
+    : QFrame(parent), source_(source) {
+    static const bool installed = [] {
+        QAccessible::installFactory(pictureViewAccessible);
+        return true;
+    }();
+    (void)installed;
+}
 
 QRect PictureView::pictureRect() const {
     const Picture* picture = source_.picture();
@@ -87,6 +104,8 @@ PicturePreview::PicturePreview(QWidget* parent)
     view_->setMinimumSize(160, 160);
     view_->setAccessibleName(spoken::PreviewPicture);
     view_->setAccessibleDescription(texts::PreviewNoPicture);
+    // Reached by Tab, so a reader can hear what it shows.
+    view_->setFocusPolicy(Qt::TabFocus);
 
     auto* top = new QHBoxLayout;
     top->addWidget(caption_, 1);
@@ -144,6 +163,12 @@ void PicturePreview::showFile(const QString& path) {
     view_->setAccessibleDescription(QFileInfo(path).fileName() + caption_->text());
     button_->setEnabled(true);
     repaintViews();
+}
+
+void PicturePreview::showSelected(const QString& path) {
+    showFile(path);
+    if (announcer_ && control_.picture())
+        announcer_->announce(view_->accessibleDescription(), Announcer::Manner::Now);
 }
 
 void PicturePreview::openPreviewWindow() {

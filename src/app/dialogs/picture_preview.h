@@ -1,5 +1,6 @@
 #pragma once
 
+#include "access/announcer.h"
 #include "controls/picture_control.h"
 #include "pictures/loading/decode_queue.h"
 
@@ -47,6 +48,13 @@ class PicturePreview : public QWidget {
     // Shows the named file if it is an existing file that loads, else
     // nothing.
     void showFile(const QString& path);
+    // Shows a file the player has just selected, and has the announcer say
+    // what the pane shows: the file's name and its picture's size. It is
+    // said over the reader's own reading of the list's row, which begins
+    // with the same name.
+    void showSelected(const QString& path);
+    // Where that is said; without one nothing is.
+    void setAnnouncer(Announcer* announcer) { announcer_ = announcer; }
 
     const Picture* picture() const { return control_.picture(); }
     // The pane's own worker.
@@ -71,6 +79,7 @@ class PicturePreview : public QWidget {
     QToolButton* button_ = nullptr;
     PictureView* view_ = nullptr;
     QDialog* window_ = nullptr;
+    Announcer* announcer_ = nullptr;
 };
 
 } // namespace duovak

@@ -19,6 +19,7 @@
 #include "pictures/loading/draw_reports.h"
 
 #include <QMainWindow>
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -127,8 +128,9 @@ class TForm1 : public QMainWindow,
     DrawReports drawReports_;
     DecodeQueue decodeQueue_;
     // The threads that read and check a start's files side by side, apart
-    // from those that draw, so that no answer waits behind a drawing.
-    DecodeQueue lookAhead_;
+    // from those that draw, so that no answer waits behind a drawing; one
+    // for each file a start can name, so that none waits for another.
+    DecodeQueue lookAhead_{std::max(DecodeQueue::defaultThreadCount(), PairCount)};
     ControlList controls_;
     PictureControl* background_ = nullptr;
     std::array<PictureControl*, CellCount + 1> pictures_{};

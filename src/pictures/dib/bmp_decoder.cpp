@@ -19,36 +19,6 @@ constexpr qint64 MaxPixels = qint64(1) << 26;
 constexpr qint64 FreeRlePixels = qint64(1) << 20;
 constexpr qint64 RlePixelsPerByte = 128;
 
-// Up to `count` bytes from `offset` on, fewer where the file ends; "Stream
-// read error" when it cannot be read.
-QByteArray readBytes(const ByteSource& file, qint64 offset, qint64 count) {
-    QByteArray bytes(qsizetype(count), Qt::Uninitialized);
-    qint64 used = 0;
-    while (used < count) {
-        const qint64 got = file.readAt(offset + used, bytes.data() + used, count - used);
-        if (got < 0)
-            throw Error("Stream read error");
-        if (got == 0)
-            break;
-        used += got;
-    }
-    bytes.truncate(qsizetype(used));
-    return bytes;
-}
-
-// All bytes up to the end, as far as MaxFileBytes.
-QByteArray readToEnd(const ByteSource& file) {
-    QByteArray bytes;
-    for (;;) {
-        const QByteArray more = readBytes(file, bytes.size(), HeadBytes);
-        bytes += more;
-        if (bytes.size() > PictureFile::MaxFileBytes)
-            throw Error("Stream read error");
-        if (more.size() < HeadBytes)
-            return bytes;
-    }
-}
-
 // The headers and the palette are read from the start of the file, up to
 // the pixels; the pixels themselves only where their check needs them, so a
 // large uncompressed bitmap costs its headers and its size here.

@@ -40,6 +40,23 @@ inline std::uint64_t nonzeroMask(const JCOEF* block) {
 #endif
 }
 
+// Bit k set where coefficient k (natural order) of `band` is nonzero, looked
+// at one by one: for a narrow band, cheaper than the whole block.
+inline std::uint64_t nonzeroIn(const JCOEF* block, std::uint64_t band) {
+    std::uint64_t mask = 0;
+    for (; band; band &= band - 1) {
+        const int k = __builtin_ctzll(band);
+        mask |= std::uint64_t(block[k] != 0) << k;
+    }
+    return mask;
+}
+
+// A band of at most eight coefficients is lent, looked at and taken back one
+// coefficient at a time; a wider one block by block.
+inline bool narrowBand(std::uint64_t band) {
+    return __builtin_popcountll(band) <= 8;
+}
+
 // Natural-order position of each zigzag index.
 constexpr int Zigzag[DCTSIZE2] = {0,  1,  8,  16, 9,  2,  3,  10, 17, 24, 32, 25, 18, 11, 4,  5,
                                   12, 19, 26, 33, 40, 48, 41, 34, 27, 20, 13, 6,  7,  14, 21, 28,
@@ -99,7 +116,21 @@ struct RowState {
     std::unique_ptr<std::uint64_t[]> mask;
     std::unique_ptr<JCOEF[]> dc;
     std::unique_ptr<JBLOCK[]> kept;
+    // Of the undrawn blocks: every AC coefficient that has ever been nonzero
+    // in one of them, and whether a DC value has; a scan whose band meets
+    // neither is lent nothing of them.
+    std::uint64_t anyMask = 0;
+    bool anyDc = false;
 };
+
+// Whether a scratch row of `bytes` (whole blocks) is all zero: its first
+// block is, and every block equals the next.
+bool allZero(const JBLOCK* row, std::size_t bytes) {
+    static const JBLOCK zero{};
+    const auto* p = reinterpret_cast<const char*>(row);
+    return std::memcmp(p, zero, sizeof(JBLOCK)) == 0 &&
+           std::memcmp(p, p + sizeof(JBLOCK), bytes - sizeof(JBLOCK)) == 0;
+}
 
 struct CoefficientStore::Array {
     JDIMENSION blocksPerRow = 0;
@@ -108,6 +139,7 @@ struct CoefficientStore::Array {
     std::vector<int> keptRow;
     std::vector<int> keptColumn;
     int keptColumns = 0;
+    std::vector<std::pair<JDIMENSION, int>> keptBlocks; // (column, kept index) of a kept row
     std::vector<std::unique_ptr<RowState>> state;
     int lastWritten = -1; // the last block row, from the top, that ever held one
     // The rows lent to libjpeg, zero except while lent: the rows asked for,
@@ -118,7 +150,8 @@ struct CoefficientStore::Array {
     // and most of them never are in a frame larger than its data.
     std::unique_ptr<JBLOCK[], Unmap> scratch;
     std::vector<JBLOCKROW> lent;
-    std::vector<char> filled; // scratch rows that hold anything
+    std::vector<char> filled;      // scratch rows that hold anything
+    std::vector<char> lentUndrawn; // scratch rows lent anything of undrawn blocks
     bool writing = false;
     std::uint64_t lentBand = 0; // of the scan the rows are lent to
     JDIMENSION lentStart = 0;   // block row of the first row asked for
@@ -140,71 +173,111 @@ struct CoefficientStore::Array {
     // Fills scratch row `i` with block row `r`: for a scan, the coefficients
     // of its band, the only ones it reads or writes (of an undrawn block, a
     // nonzero one reads as 1: a later scan's parsing asks only whether it is
-    // nonzero); for the output, the drawn blocks and every DC value.
-    void lend(JDIMENSION i, JDIMENSION r, std::uint64_t band) {
+    // nonzero); for the output, the drawn blocks and every DC value. The
+    // undrawn blocks are visited only when the band meets what they hold.
+    void lend(JDIMENSION i, JDIMENSION r, std::uint64_t band, bool scan) {
         const RowState* s = state[r].get();
         if (!s)
             return;
-        filled[i] = 1;
         JBLOCKROW row = scratchRow(i);
-        const bool keptR = keptRow[r] >= 0;
-        for (JDIMENSION j = 0; j < blocksPerRow; ++j) {
-            const int k = keptR ? keptColumn[j] : -1;
-            if (k >= 0) {
-                std::memcpy(row[j], s->kept[size_t(k)], sizeof(JBLOCK));
+        // The undrawn blocks first: a drawn block's mask and DC there are
+        // zero, and its own coefficients are lent after them.
+        if ((band & 1) ? s->anyDc : (s->anyMask & band) != 0) {
+            filled[i] = 1;
+            lentUndrawn[i] = 1;
+            for (JDIMENSION j = 0; j < blocksPerRow; ++j) {
+                if (band & 1)
+                    row[j][0] = s->dc[j];
+                for (std::uint64_t bits = s->mask[j] & band; bits; bits &= bits - 1)
+                    row[j][__builtin_ctzll(bits)] = 1;
+            }
+        }
+        if (keptRow[r] < 0)
+            return;
+        filled[i] = 1;
+        const bool narrow = scan && narrowBand(band);
+        for (const auto& [j, k] : keptBlocks) {
+            const JCOEF* kept = s->kept[size_t(k)];
+            if (!narrow) {
+                std::memcpy(row[j], kept, sizeof(JBLOCK));
                 continue;
             }
-            if (band & 1)
-                row[j][0] = s->dc[j];
-            for (std::uint64_t bits = s->mask[j] & band; bits; bits &= bits - 1)
-                row[j][__builtin_ctzll(bits)] = 1;
+            for (std::uint64_t bits = band; bits; bits &= bits - 1)
+                row[j][__builtin_ctzll(bits)] = kept[__builtin_ctzll(bits)];
         }
     }
 
     // Takes back scratch row `i` as block row `r` after a scan of `band`,
-    // and zeroes it.
+    // and zeroes it. A scan writes only its band: of an undrawn block only
+    // the band is looked at and zeroed, and a row that was lent nothing of
+    // its undrawn blocks and holds nothing now is not looked at block by
+    // block. So a scan's work is what it codes and what it changes.
     void takeBack(JDIMENSION i, JDIMENSION r, std::uint64_t band) {
         RowState* s = state[r].get();
         JBLOCKROW row = scratchRow(i);
         const bool keptR = keptRow[r] >= 0;
+        const bool narrow = narrowBand(band);
+        if (keptR)
+            for (const auto& [j, k] : keptBlocks) {
+                JCOEF* block = row[j];
+                if (!s && !(narrow ? nonzeroIn(block, band) : nonzeroMask(block)))
+                    continue;
+                if (!s)
+                    s = &allocate(r);
+                JCOEF* kept = s->kept[size_t(k)];
+                if (!narrow) {
+                    std::memcpy(kept, block, sizeof(JBLOCK));
+                    std::memset(block, 0, sizeof(JBLOCK));
+                    continue;
+                }
+                for (std::uint64_t bits = band; bits; bits &= bits - 1) {
+                    const int c = __builtin_ctzll(bits);
+                    kept[c] = block[c];
+                    block[c] = 0;
+                }
+            }
+        if (!lentUndrawn[i] && allZero(row, sizeof(JBLOCK) * blocksPerRow))
+            return;
+        // The drawn blocks are zero by now: their mask and DC here stay zero.
         for (JDIMENSION j = 0; j < blocksPerRow; ++j) {
             JCOEF* block = row[j];
-            const int k = keptR ? keptColumn[j] : -1;
-            if (k < 0 && band == 1) {
+            if (band == 1) {
                 // A DC scan: nothing else is lent or written.
                 if (block[0]) {
                     if (!s)
                         s = &allocate(r);
                     s->dc[j] = block[0];
+                    s->anyDc = true;
                     block[0] = 0;
                 } else if (s) {
                     s->dc[j] = 0;
                 }
                 continue;
             }
-            const std::uint64_t nz = nonzeroMask(block);
+            const std::uint64_t nz = (narrow ? nonzeroIn(block, band) : nonzeroMask(block)) & band;
             if (!nz) {
                 if (s) {
-                    if (k >= 0) {
-                        std::memset(s->kept[size_t(k)], 0, sizeof(JBLOCK));
-                    } else {
-                        s->mask[j] &= ~band;
-                        if (band & 1)
-                            s->dc[j] = 0;
-                    }
+                    s->mask[j] &= ~band;
+                    if (band & 1)
+                        s->dc[j] = 0;
                 }
                 continue;
             }
             if (!s)
                 s = &allocate(r);
-            if (k >= 0) {
-                std::memcpy(s->kept[size_t(k)], block, sizeof(JBLOCK));
-            } else {
-                if (band & 1)
-                    s->dc[j] = block[0];
-                s->mask[j] = (s->mask[j] & ~band) | (nz & band & ~std::uint64_t(1));
+            if (band & 1) {
+                s->dc[j] = block[0];
+                s->anyDc = s->anyDc || block[0] != 0;
             }
-            std::memset(block, 0, sizeof(JBLOCK));
+            const std::uint64_t ac = nz & ~std::uint64_t(1);
+            s->mask[j] = (s->mask[j] & ~band) | ac;
+            s->anyMask |= ac;
+            if (narrow) {
+                for (std::uint64_t bits = nz; bits; bits &= bits - 1)
+                    block[__builtin_ctzll(bits)] = 0;
+            } else {
+                std::memset(block, 0, sizeof(JBLOCK));
+            }
         }
     }
 
@@ -217,6 +290,7 @@ struct CoefficientStore::Array {
             else if (filled[i])
                 std::memset(scratchRow(i), 0, sizeof(JBLOCK) * blocksPerRow);
             filled[i] = 0;
+            lentUndrawn[i] = 0;
         }
         writing = false;
         lentCount = 0;
@@ -235,7 +309,7 @@ struct CoefficientStore::Array {
             const bool asked = i >= Margin && i < Margin + count;
             // Only the output side reads beyond what it asked for.
             if (r >= 0 && r < (long long)rows && (asked || !writable))
-                lend(i, JDIMENSION(r), writable ? scanBand : 1);
+                lend(i, JDIMENSION(r), writable ? scanBand : 1, writable);
         }
         writing = writable;
         lentBand = scanBand;
@@ -328,6 +402,10 @@ bool CoefficientStore::realize() noexcept {
                 std::unique_ptr<JBLOCK[], Unmap>(static_cast<JBLOCK*>(mapped), Unmap{bytes});
             a.lent.resize(lentRows);
             a.filled.resize(lentRows);
+            a.lentUndrawn.resize(lentRows);
+            for (JDIMENSION j = 0; j < a.blocksPerRow; ++j)
+                if (a.keptColumn[j] >= 0)
+                    a.keptBlocks.emplace_back(j, a.keptColumn[j]);
         }
         return true;
     } catch (const std::bad_alloc&) {
@@ -380,7 +458,7 @@ int CoefficientStore::uniformFrom() {
 }
 
 std::size_t CoefficientStore::bound(QSize frame, const std::vector<std::pair<int, int>>& sampling,
-                                    QSize drawn) {
+                                    const std::vector<int>& rows, const std::vector<int>& columns) {
     int maxH = 1, maxV = 1;
     for (const auto& [h, v] : sampling)
         maxH = std::max(maxH, h), maxV = std::max(maxV, v);
@@ -389,14 +467,14 @@ std::size_t CoefficientStore::bound(QSize frame, const std::vector<std::pair<int
         const JDIMENSION width = divUp((long long)frame.width() * h, maxH);
         const JDIMENSION height = divUp((long long)frame.height() * v, maxV);
         const JDIMENSION blocksPerRow = roundUp(divUp(width, 8), h);
-        const JDIMENSION rows = roundUp(divUp(height, 8), v);
-        // Each drawn line reaches at most two block lines of a component.
-        const std::size_t keptRows = std::min<std::size_t>(rows, 2 * size_t(drawn.height()));
-        const std::size_t keptColumns =
-            std::min<std::size_t>(blocksPerRow, 2 * size_t(drawn.width()));
-        bytes += std::size_t(rows) * (blocksPerRow * (sizeof(std::uint64_t) + sizeof(JCOEF)) +
-                                      sizeof(RowState) + sizeof(void*));
-        bytes += keptRows * keptColumns * sizeof(JBLOCK);
+        const JDIMENSION blockRows = roundUp(divUp(height, 8), v);
+        // The blocks kept in full, counted as the store will choose them.
+        int keptRows = 0, keptColumns = 0;
+        keptLines(blockRows, rows, v, maxV, keptRows);
+        keptLines(blocksPerRow, columns, h, maxH, keptColumns);
+        bytes += std::size_t(blockRows) * (blocksPerRow * (sizeof(std::uint64_t) + sizeof(JCOEF)) +
+                                           sizeof(RowState) + sizeof(void*));
+        bytes += std::size_t(keptRows) * std::size_t(keptColumns) * sizeof(JBLOCK);
         bytes += std::size_t(5 * v + 8) * blocksPerRow * sizeof(JBLOCK); // lent rows
     }
     return bytes;

@@ -42,11 +42,11 @@ class CoefficientStore {
     // INT_MAX when there is none.
     int uniformFrom();
 
-    // What a decode drawing `drawn` pixels (rows × columns of the stored
-    // picture) holds at most in the store, for a frame of `width` × `height`
-    // with these sampling factors (h, v per component).
+    // What a decode drawing these image `rows` and `columns` holds at most in
+    // the store, for a frame of `frame` with these sampling factors (h, v per
+    // component).
     static std::size_t bound(QSize frame, const std::vector<std::pair<int, int>>& sampling,
-                             QSize drawn);
+                             const std::vector<int>& rows, const std::vector<int>& columns);
 
     struct Array;
 

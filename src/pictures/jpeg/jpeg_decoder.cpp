@@ -200,6 +200,45 @@ bool skipsSafely(const jpeg_decompress_struct& info) {
     return false;
 }
 
+// Which stored row and column each destination line and position takes, for
+// a decode to `size` (oriented) of a picture stored `stored` with EXIF
+// `orientation`. Lines run across stored rows.
+struct SampledLines {
+    bool swap = false;
+    std::vector<std::pair<int, int>> rows; // (stored row, line), by stored row
+    std::vector<int> columns;              // stored column of each position across
+
+    std::vector<int> storedRows() const {
+        std::vector<int> stored;
+        stored.reserve(rows.size());
+        for (const auto& entry : rows)
+            stored.push_back(entry.first);
+        return stored;
+    }
+};
+
+SampledLines sampledLines(int orientation, QSize stored, QSize size) {
+    const QSize oriented = orientedSize(orientation, stored);
+    SampledLines plan;
+    plan.swap = swapsAxes(orientation);
+    const int lines = plan.swap ? size.width() : size.height();
+    const int across = plan.swap ? size.height() : size.width();
+    plan.rows.reserve(size_t(lines));
+    for (int i = 0; i < lines; ++i) {
+        const QPoint o = plan.swap ? QPoint(sampleIndex(i, size.width(), oriented.width()), 0)
+                                   : QPoint(0, sampleIndex(i, size.height(), oriented.height()));
+        plan.rows.emplace_back(storedPoint(orientation, o, stored).y(), i);
+    }
+    plan.columns.resize(size_t(across));
+    for (int j = 0; j < across; ++j) {
+        const QPoint o = plan.swap ? QPoint(0, sampleIndex(j, size.height(), oriented.height()))
+                                   : QPoint(sampleIndex(j, size.width(), oriented.width()), 0);
+        plan.columns[size_t(j)] = storedPoint(orientation, o, stored).x();
+    }
+    std::sort(plan.rows.begin(), plan.rows.end());
+    return plan;
+}
+
 } // namespace
 
 QSize JpegHeader::oriented() const {
@@ -209,8 +248,8 @@ QSize JpegHeader::oriented() const {
 std::size_t JpegHeader::decodeMemory(QSize size) const {
     if (!multipleScans || size.isEmpty())
         return 0;
-    return CoefficientStore::bound(stored, sampling,
-                                   swapsAxes(orientation) ? size.transposed() : size);
+    const SampledLines plan = sampledLines(orientation, stored, size);
+    return CoefficientStore::bound(stored, sampling, plan.storedRows(), plan.columns);
 }
 
 JpegHeader readJpegHeader(const ByteSource& bytes) {
@@ -237,6 +276,109 @@ JpegHeader readJpegHeader(const QByteArray& bytes) {
     return readJpegHeader(MemoryBytes(bytes));
 }
 
+namespace {
+
+// The decompressor made ready for the sampled rows: output in Qt's layout
+// with libjpeg's default methods, the coefficient store of a file of several
+// scans installed, the decompression started. False on libjpeg's error.
+bool startSampledDecode(Decompressor& d, const SampledLines& plan, size_t memoryLimit) {
+    jpeg_decompress_struct& info = d.info;
+    // libjpeg-turbo writes Qt's RGB32 layout directly.
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    info.out_color_space = fourComponent(info.jpeg_color_space) ? JCS_CMYK : JCS_EXT_BGRA;
+#else
+    info.out_color_space = fourComponent(info.jpeg_color_space) ? JCS_CMYK : JCS_EXT_ARGB;
+#endif
+    // The library's defaults, named: the exact integer IDCT and fancy
+    // upsampling. Skipping rows gives the rows of a full decode with these.
+    info.dct_method = JDCT_ISLOW;
+    info.do_fancy_upsampling = TRUE;
+    info.mem->max_memory_to_use = long(std::min<size_t>(memoryLimit, size_t(LONG_MAX)));
+    if (jpeg_has_multiple_scans(&info))
+        d.store = std::make_unique<CoefficientStore>(info, plan.storedRows(), plan.columns);
+    return jpegGuard(d.errors, [&info] { jpeg_start_decompress(&info); });
+}
+
+// Reads the planned stored rows in order into `image`, each once, skipping
+// the rows between where libjpeg's skip is sound. False on libjpeg's error
+// (the decompressor's code) or when cancelled (the watch's stop), with
+// `readNothing` set where a read gave no row.
+bool readSampledRows(Decompressor& d, const SampledLines& plan, QImage& image,
+                     const std::atomic<bool>* cancelled, bool& readNothing) {
+    jpeg_decompress_struct& info = d.info;
+    const bool cmyk = fourComponent(info.jpeg_color_space);
+    // Rows from here on all decode alike: the first is read, the rest copy
+    // it. In a file of one scan they begin two iMCU rows past the one where
+    // its data ran out (every later block is zero; upsampling reads a row
+    // beyond).
+    int uniform = d.store ? d.store->uniformFrom() : INT_MAX;
+    const auto noteEnd = [&info, &d, &uniform] {
+        if (!d.store && uniform == INT_MAX && outOfData(info))
+            uniform = int(std::min<qint64>(INT_MAX - 1, (qint64(info.input_iMCU_row) + 2) *
+                                                            info.max_v_samp_factor * DCTSIZE));
+    };
+    const auto isCancelled = [cancelled, &d] {
+        if (cancelled && cancelled->load(std::memory_order_relaxed))
+            d.watch.stopped = true;
+        return d.watch.stopped;
+    };
+
+    std::vector<JOCTET> row(size_t(info.output_width) * size_t(info.output_components));
+    JSAMPROW rowPointer = row.data();
+    auto* const out = reinterpret_cast<QRgb*>(image.bits());
+    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
+    // Along a destination row or down a destination column.
+    const qsizetype lineStep = plan.swap ? 1 : stride;
+    const qsizetype acrossStep = plan.swap ? stride : 1;
+    const int across = int(plan.columns.size());
+    int current = -1; // the stored row in the buffer
+    const bool skip = skipsSafely(info);
+    for (const auto& [storedRow, line] : plan.rows) {
+        if (isCancelled())
+            return false;
+        if (storedRow != current && !(storedRow >= uniform && current >= uniform)) {
+            const auto target = JDIMENSION(storedRow);
+            if (skip && target > info.output_scanline && !jpegGuard(d.errors, [&info, target] {
+                    jpeg_skip_scanlines(&info, target - info.output_scanline);
+                }))
+                return false;
+            // Without the skip: one row at a time, each a step down the
+            // picture (a read that gives no row ends the decode).
+            while (info.output_scanline < target) {
+                if (isCancelled())
+                    return false;
+                JDIMENSION got = 0;
+                if (!jpegGuard(d.errors, [&info, &rowPointer, &got] {
+                        got = jpeg_read_scanlines(&info, &rowPointer, 1);
+                    }))
+                    return false;
+                if (got == 0) {
+                    readNothing = true;
+                    return false;
+                }
+            }
+            if (!jpegGuard(d.errors,
+                           [&info, &rowPointer] { jpeg_read_scanlines(&info, &rowPointer, 1); }))
+                return false;
+            current = storedRow;
+            noteEnd();
+        }
+        QRgb* target = out + line * lineStep;
+        if (cmyk) {
+            for (int j = 0; j < across; ++j)
+                target[j * acrossStep] =
+                    fromInvertedCmyk(&row[4 * size_t(plan.columns[size_t(j)])]);
+        } else {
+            const auto* pixels = reinterpret_cast<const QRgb*>(row.data());
+            for (int j = 0; j < across; ++j)
+                target[j * acrossStep] = pixels[plan.columns[size_t(j)]];
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 DecodedImage decodeJpegSampled(const QByteArray& bytes, QSize size,
                                const std::atomic<bool>* cancelled, size_t memoryLimit) {
     return decodeJpegSampled(MemoryBytes(bytes), size, cancelled, memoryLimit);
@@ -258,115 +400,16 @@ DecodedImage decodeJpegSampled(const ByteSource& bytes, QSize size,
     if (const int code = d.refusal(bytes.size()))
         return {QImage(), jpegErrorMessage(code)};
 
-    jpeg_decompress_struct& info = d.info;
-    const bool cmyk = fourComponent(info.jpeg_color_space);
-    // libjpeg-turbo writes Qt's RGB32 layout directly.
-#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_BGRA;
-#else
-    info.out_color_space = cmyk ? JCS_CMYK : JCS_EXT_ARGB;
-#endif
-    // The library's defaults, named: the exact integer IDCT and fancy
-    // upsampling. Skipping rows gives the rows of a full decode with these.
-    info.dct_method = JDCT_ISLOW;
-    info.do_fancy_upsampling = TRUE;
-    info.mem->max_memory_to_use = long(std::min<size_t>(memoryLimit, size_t(LONG_MAX)));
-
-    const int orientation = d.orientation();
-    const QSize stored(int(info.image_width), int(info.image_height));
-    const QSize oriented = orientedSize(orientation, stored);
-    const bool swap = swapsAxes(orientation);
-
-    // Destination lines along the axis that runs across stored rows, and the
-    // stored row and column each destination line and position takes.
-    const int lines = swap ? size.width() : size.height();
-    const int across = swap ? size.height() : size.width();
-    std::vector<std::pair<int, int>> rows; // (stored row, line)
-    rows.reserve(size_t(lines));
-    std::vector<int> columns(static_cast<size_t>(across));
-    for (int i = 0; i < lines; ++i) {
-        const QPoint o = swap ? QPoint(sampleIndex(i, size.width(), oriented.width()), 0)
-                              : QPoint(0, sampleIndex(i, size.height(), oriented.height()));
-        rows.emplace_back(storedPoint(orientation, o, stored).y(), i);
-    }
-    for (int j = 0; j < across; ++j) {
-        const QPoint o = swap ? QPoint(0, sampleIndex(j, size.height(), oriented.height()))
-                              : QPoint(sampleIndex(j, size.width(), oriented.width()), 0);
-        columns[size_t(j)] = storedPoint(orientation, o, stored).x();
-    }
-    std::sort(rows.begin(), rows.end());
-
+    const QSize stored(int(d.info.image_width), int(d.info.image_height));
+    const SampledLines plan = sampledLines(d.orientation(), stored, size);
     QImage image(size, QImage::Format_RGB32);
     if (image.isNull())
         return {QImage(), "Out of memory"};
-    if (jpeg_has_multiple_scans(&info)) {
-        std::vector<int> storedRows;
-        storedRows.reserve(rows.size());
-        for (const auto& entry : rows)
-            storedRows.push_back(entry.first);
-        d.store = std::make_unique<CoefficientStore>(info, storedRows, columns);
-    }
-    if (!jpegGuard(d.errors, [&info] { jpeg_start_decompress(&info); }))
+    if (!startSampledDecode(d, plan, memoryLimit))
         return failed();
-    // Rows from here on all decode alike: the first is read, the rest copy
-    // it. In a file of one scan they begin two iMCU rows past the one where
-    // its data ran out (every later block is zero; upsampling reads a row
-    // beyond).
-    int uniform = d.store ? d.store->uniformFrom() : INT_MAX;
-    const auto noteEnd = [&info, &d, &uniform] {
-        if (!d.store && uniform == INT_MAX && outOfData(info))
-            uniform = int(std::min<qint64>(INT_MAX - 1, (qint64(info.input_iMCU_row) + 2) *
-                                                            info.max_v_samp_factor * DCTSIZE));
-    };
-
-    std::vector<JOCTET> row(size_t(info.output_width) * size_t(info.output_components));
-    JSAMPROW rowPointer = row.data();
-    auto* const out = reinterpret_cast<QRgb*>(image.bits());
-    const qsizetype stride = image.bytesPerLine() / qsizetype(sizeof(QRgb));
-    // Along a destination row or down a destination column.
-    const qsizetype lineStep = swap ? 1 : stride;
-    const qsizetype acrossStep = swap ? stride : 1;
-    int current = -1; // the stored row in the buffer
-    const bool skip = skipsSafely(info);
-    for (const auto& entry : rows) {
-        const int storedRow = entry.first;
-        if (cancelled && cancelled->load(std::memory_order_relaxed))
-            return {};
-        if (storedRow != current && !(storedRow >= uniform && current >= uniform)) {
-            const auto target = JDIMENSION(storedRow);
-            if (skip && target > info.output_scanline && !jpegGuard(d.errors, [&info, target] {
-                    jpeg_skip_scanlines(&info, target - info.output_scanline);
-                }))
-                return failed();
-            // Without the skip: one row at a time, each a step down the
-            // picture (a read that gives no row ends the decode).
-            while (info.output_scanline < target) {
-                if (cancelled && cancelled->load(std::memory_order_relaxed))
-                    return {};
-                JDIMENSION got = 0;
-                if (!jpegGuard(d.errors, [&info, &rowPointer, &got] {
-                        got = jpeg_read_scanlines(&info, &rowPointer, 1);
-                    }))
-                    return failed();
-                if (got == 0)
-                    return {QImage(), jpegErrorMessage(JERR_BAD_STATE)};
-            }
-            if (!jpegGuard(d.errors,
-                           [&info, &rowPointer] { jpeg_read_scanlines(&info, &rowPointer, 1); }))
-                return failed();
-            current = storedRow;
-            noteEnd();
-        }
-        QRgb* target = out + entry.second * lineStep;
-        if (cmyk) {
-            for (int j = 0; j < across; ++j)
-                target[j * acrossStep] = fromInvertedCmyk(&row[4 * size_t(columns[size_t(j)])]);
-        } else {
-            const auto* pixels = reinterpret_cast<const QRgb*>(row.data());
-            for (int j = 0; j < across; ++j)
-                target[j * acrossStep] = pixels[columns[size_t(j)]];
-        }
-    }
+    bool readNothing = false;
+    if (!readSampledRows(d, plan, image, cancelled, readNothing))
+        return readNothing ? DecodedImage{QImage(), jpegErrorMessage(JERR_BAD_STATE)} : failed();
     // The rest of the data is not needed; the decompressor is simply destroyed.
     return {std::move(image), {}};
 }

@@ -132,11 +132,6 @@ void DecodeQueue::setThreadCount(int count) {
     startThreads();
 }
 
-int DecodeQueue::threadCount() const {
-    std::lock_guard lock(mutex_);
-    return threadCount_;
-}
-
 std::size_t DecodeQueue::memoryInUse() const {
     std::lock_guard lock(mutex_);
     return inUse_;
@@ -148,9 +143,11 @@ std::size_t DecodeQueue::peakMemoryInUse() const {
 }
 
 void DecodeQueue::startThreads() {
-    // Called with the lock held.
-    const int wanted = std::min(threadCount_, int(jobs_.size() + running_.size()));
-    while (int(threads_.size()) < wanted)
+    // Called with the lock held. All at once with the first job: how many
+    // threads the queue runs never depends on how its jobs came.
+    if (jobs_.empty() && running_.empty())
+        return;
+    while (int(threads_.size()) < threadCount_)
         threads_.emplace_back([this] { work(); });
 }
 

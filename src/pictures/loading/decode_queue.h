@@ -60,12 +60,14 @@ class DecodeJob {
 };
 
 // The worker threads that decode pictures ahead of their first draw, one
-// object per owner (the board window, a dialog's preview, a test). Workers
-// start with the first job; jobs run in the order posted unless one is moved
-// to the front. Jobs that hold coefficients until their last scan are admitted while
-// their memory fits the budget shared by all workers (a job larger than the
-// whole budget runs alone). Destroying the queue cancels every job and joins
-// the workers.
+// object per owner (the board window, a dialog's preview, a test). All its
+// workers start with the first job and stay until the queue goes (or its
+// thread count is set again), so the threads it runs never grow with the
+// jobs it has had. Jobs run in the order posted unless one is moved to the
+// front. Jobs that hold coefficients until their last scan are admitted
+// while their memory fits the budget shared by all workers (a job larger
+// than the whole budget runs alone). Destroying the queue cancels every job
+// and joins the workers.
 class DecodeQueue {
   public:
     static int defaultThreadCount();
@@ -91,7 +93,6 @@ class DecodeQueue {
 
     // Finishes the threads running now; later posts start this many.
     void setThreadCount(int count);
-    int threadCount() const;
     std::size_t budget() const { return budget_; }
     // The memory of the admitted jobs that run now, and the most it reached.
     std::size_t memoryInUse() const;

@@ -91,6 +91,41 @@ qint64 MemoryBytes::readAt(qint64 offset, char* buffer, qint64 count) const {
     return n;
 }
 
+QByteArray readBytes(const ByteSource& source, qint64 offset, qint64 count) {
+    QByteArray bytes(qsizetype(count), Qt::Uninitialized);
+    qint64 used = 0;
+    while (used < count) {
+        const qint64 got = source.readAt(offset + used, bytes.data() + used, count - used);
+        if (got < 0)
+            throw Error("Stream read error");
+        if (got == 0)
+            break;
+        used += got;
+    }
+    bytes.truncate(qsizetype(used));
+    return bytes;
+}
+
+QByteArray readToEnd(const ByteSource& source) {
+    // What the source says it holds, at once; then whatever more it gives.
+    constexpr qint64 Block = qint64(1) << 16;
+    QByteArray bytes =
+        readBytes(source, 0, std::clamp<qint64>(source.size(), 0, PictureFile::MaxFileBytes));
+    if (bytes.size() < source.size())
+        return bytes;
+    for (;;) {
+        const QByteArray more = readBytes(source, bytes.size(), Block);
+        bytes += more;
+        if (bytes.size() > PictureFile::MaxFileBytes)
+            throw Error("Stream read error");
+        if (more.size() < Block)
+            break;
+    }
+    if (bytes.capacity() > 2 * bytes.size())
+        bytes.squeeze();
+    return bytes;
+}
+
 QString displayName(const QByteArray& bytes) {
     // A byte-order mark at the start is kept: it is part of the name, and
     // often the very reason it cannot be opened. A NUL would end the message

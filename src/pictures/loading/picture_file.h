@@ -73,6 +73,13 @@ class PictureFile : public ByteSource {
     QByteArray stream_; // what a non-regular file gave
 };
 
+// Up to `count` bytes from `offset` on, fewer where the bytes end; "Stream
+// read error" when they cannot be read.
+QByteArray readBytes(const ByteSource& source, qint64 offset, qint64 count);
+// All bytes to the end, however many the source says it has (a file of the
+// system's may say 0); "Stream read error" past PictureFile::MaxFileBytes.
+QByteArray readToEnd(const ByteSource& source);
+
 // The message for a file that cannot be opened: "Cannot open file "%s". %s"
 // with the name made absolute and the system's text for the error.
 [[noreturn]] void throwCannotOpen(const QByteArray& name, int error);

@@ -8,7 +8,8 @@
 
 namespace duovak {
 
-MetafilePicture::MetafilePicture(QByteArray bytes, metafile::Playback playback)
+MetafilePicture::MetafilePicture(std::shared_ptr<metafile::MetafileBytes> bytes,
+                                 metafile::Playback playback)
     : plan_(std::make_shared<const Plan>(Plan{std::move(bytes), std::move(playback)})),
       image_([plan = plan_](QSize size, const std::atomic<bool>&) {
           return RenderedImage{render(*plan, size), {}};
@@ -33,7 +34,7 @@ QImage MetafilePicture::render(const Plan& plan, QSize size) {
     QPainter painter(&image);
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
-    metafile::Player player(plan.bytes, plan.playback.layout, &painter, deviceToTarget,
+    metafile::Player player(plan.bytes->complete(), plan.playback.layout, &painter, deviceToTarget,
                             plan.playback.initial);
     try {
         player.play();
@@ -63,9 +64,21 @@ void MetafilePicture::draw(QPainter& painter, const QRect& target) const {
         painter.drawImage(target, rendered->image);
 }
 
+namespace {
+
+std::unique_ptr<Picture> decode(std::shared_ptr<metafile::MetafileBytes> bytes) {
+    metafile::Playback playback = metafile::planPlayback(bytes->checked());
+    return std::make_unique<MetafilePicture>(std::move(bytes), std::move(playback));
+}
+
+} // namespace
+
 std::unique_ptr<Picture> decodeMetafile(const QByteArray& bytes) {
-    metafile::Playback playback = metafile::planPlayback(bytes);
-    return std::make_unique<MetafilePicture>(bytes, std::move(playback));
+    return decode(std::make_shared<metafile::MetafileBytes>(bytes));
+}
+
+std::unique_ptr<Picture> decodeMetafileFile(std::shared_ptr<const ByteSource> file) {
+    return decode(metafile::MetafileBytes::read(std::move(file)));
 }
 
 } // namespace duovak

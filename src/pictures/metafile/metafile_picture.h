@@ -2,6 +2,7 @@
 
 #include "pictures/loading/prepared_image.h"
 #include "pictures/metafile/metafile_bounds.h"
+#include "pictures/metafile/metafile_bytes.h"
 #include "pictures/picture.h"
 
 #include <QByteArray>
@@ -16,7 +17,7 @@ namespace duovak {
 // whatever the file holds.
 class MetafilePicture : public Picture {
   public:
-    MetafilePicture(QByteArray bytes, metafile::Playback playback);
+    MetafilePicture(std::shared_ptr<metafile::MetafileBytes> bytes, metafile::Playback playback);
 
     Kind kind() const override { return Kind::Metafile; }
     QSize naturalSize() const override { return plan_->playback.naturalSize; }
@@ -31,7 +32,7 @@ class MetafilePicture : public Picture {
 
   private:
     struct Plan {
-        QByteArray bytes;
+        std::shared_ptr<metafile::MetafileBytes> bytes;
         metafile::Playback playback;
     };
     static QImage render(const Plan& plan, QSize size);

@@ -3,7 +3,9 @@
 #include "pictures/metafile/metafile_dib.h"
 #include "pictures/metafile/metafile_limits.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace duovak::metafile {
 
@@ -91,26 +93,33 @@ QPainterPath straightenedBeyond(const QPainterPath& path, const QRectF& box) {
     return out;
 }
 
-// The lines of a path cut to a box, as open polylines: the pieces inside it
-// (Liang and Barsky).
+// The part inside a box of the segment from `a` along `d`, as the range of
+// its parameter from `t0` to `t1` (Liang and Barsky); false if none is.
+bool segmentInBox(QPointF a, QPointF d, const QRectF& box, double& t0, double& t1) {
+    t0 = 0;
+    t1 = 1;
+    auto limit = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0)
+            t0 = std::max(t0, t);
+        else
+            t1 = std::min(t1, t);
+        return t0 <= t1;
+    };
+    return limit(-d.x(), a.x() - box.left()) && limit(d.x(), box.right() - a.x()) &&
+           limit(-d.y(), a.y() - box.top()) && limit(d.y(), box.bottom() - a.y());
+}
+
+// The lines of a path cut to a box, as open polylines: the pieces inside it.
 QPainterPath cutLines(const QPainterPath& path, const QRectF& box) {
     QPainterPath out;
     for (const QPolygonF& line : straightenedBeyond(path, box).toSubpathPolygons()) {
         for (qsizetype i = 0; i + 1 < line.size(); ++i) {
             const QPointF a = line[i], d = line[i + 1] - line[i];
-            double t0 = 0, t1 = 1;
-            auto limit = [&](double p, double q) {
-                if (p == 0)
-                    return q >= 0;
-                const double t = q / p;
-                if (p < 0)
-                    t0 = std::max(t0, t);
-                else
-                    t1 = std::min(t1, t);
-                return t0 <= t1;
-            };
-            if (!limit(-d.x(), a.x() - box.left()) || !limit(d.x(), box.right() - a.x()) ||
-                !limit(-d.y(), a.y() - box.top()) || !limit(d.y(), box.bottom() - a.y()))
+            double t0, t1;
+            if (!segmentInBox(a, d, box, t0, t1))
                 continue;
             const QPointF from = a + d * t0, to = a + d * t1;
             if (out.elementCount() == 0 || out.currentPosition() != from)
@@ -119,6 +128,136 @@ QPainterPath cutLines(const QPainterPath& path, const QRectF& box) {
         }
     }
     return out;
+}
+
+// The lines of a polyline that can touch a box: each segment that reaches
+// into it, and its neighbours, so that its joins are what they were; the
+// rest is left out. Kept points stay exactly as they are, and so do the
+// outline's edges near the box: the rasteriser draws there what it drew.
+void keepNear(QPolygonF line, const QRectF& box, QPainterPath& out) {
+    const qsizetype segments = line.size() - 1;
+    if (segments < 1)
+        return;
+    auto touches = [&](qsizetype i) {
+        double t0, t1;
+        return segmentInBox(line[i], line[i + 1] - line[i], box, t0, t1);
+    };
+    std::vector<char> touching(static_cast<size_t>(segments));
+    for (qsizetype i = 0; i < segments; ++i)
+        touching[size_t(i)] = touches(i);
+    const bool closed = line.size() > 2 && line.front() == line.back();
+    std::vector<char> kept(static_cast<size_t>(segments));
+    for (qsizetype i = 0; i < segments; ++i) {
+        const qsizetype before = i > 0 ? i - 1 : closed ? segments - 1 : i;
+        const qsizetype after = i + 1 < segments ? i + 1 : closed ? 0 : i;
+        kept[size_t(i)] =
+            touching[size_t(i)] || touching[size_t(before)] || touching[size_t(after)];
+    }
+    const auto dropped = std::find(kept.begin(), kept.end(), 0);
+    if (dropped == kept.end()) {
+        out.addPolygon(line); // all of it, closed as it was
+        return;
+    }
+    // A closed line is walked from the end of a segment left out, so each
+    // run of kept segments is one piece.
+    const qsizetype first = closed ? (dropped - kept.begin()) + 1 : 0;
+    bool open = false;
+    for (qsizetype k = 0; k < segments; ++k) {
+        const qsizetype i = (first + k) % segments;
+        if (!kept[size_t(i)]) {
+            open = false;
+            continue;
+        }
+        if (!open)
+            out.moveTo(line[i]);
+        out.lineTo(line[i + 1]);
+        open = true;
+    }
+}
+
+// The subpaths of a path, each as the range of its elements from `start`
+// to `end`, told whether all its points lie in a box and whether it curves.
+template <typename Visit>
+void eachSubpath(const QPainterPath& path, const QRectF& box, Visit visit) {
+    const int count = path.elementCount();
+    for (int start = 0; start < count;) {
+        int end = start + 1;
+        while (end < count && !path.elementAt(end).isMoveTo())
+            ++end;
+        bool inside = true, curved = false;
+        for (int i = start; i < end; ++i) {
+            const QPainterPath::Element& e = path.elementAt(i);
+            inside = inside && box.contains(QPointF(e));
+            curved = curved || e.isCurveTo();
+        }
+        visit(start, end, inside, curved);
+        start = end;
+    }
+}
+
+// The elements of one subpath of `path`, from `start` to `end`, added to `out`.
+void addSubpath(QPainterPath& out, const QPainterPath& path, int start, int end) {
+    for (int i = start; i < end; ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            out.moveTo(e);
+        } else if (e.isLineTo()) {
+            out.lineTo(e);
+        } else if (e.isCurveTo() && i + 2 < end) {
+            out.cubicTo(e, path.elementAt(i + 1), path.elementAt(i + 2));
+            i += 2;
+        }
+    }
+}
+
+QPolygonF polygonOf(const QPainterPath& path, int start, int end) {
+    QPolygonF polygon;
+    polygon.reserve(end - start);
+    for (int i = start; i < end; ++i)
+        polygon << QPointF(path.elementAt(i));
+    return polygon;
+}
+
+// The lines of a path drawn with a solid pen that can touch a box. A
+// subpath within the box, or one that curves, stays as it is.
+QPainterPath nearLines(const QPainterPath& path, const QRectF& box) {
+    QPainterPath out;
+    eachSubpath(path, box, [&](int start, int end, bool inside, bool curved) {
+        if (inside || curved)
+            addSubpath(out, path, start, end);
+        else
+            keepNear(polygonOf(path, start, end), box, out);
+    });
+    return out;
+}
+
+// Whether some line of a path, drawn `width` wide, covers all of `box`:
+// each corner of the box lies inside the line's body, between its ends and
+// a pixel within its edges, so the box has no edge of the line in it.
+bool penCovers(const QPainterPath& path, double width, const QRectF& box) {
+    const double half = width / 2 - 1;
+    if (half < box.width() / 2 && half < box.height() / 2)
+        return false;
+    const QPointF corners[] = {box.topLeft(), box.topRight(), box.bottomLeft(), box.bottomRight()};
+    for (int i = 1; i < path.elementCount(); ++i) {
+        const QPainterPath::Element& e = path.elementAt(i);
+        if (!e.isLineTo())
+            continue;
+        const QPointF a = path.elementAt(i - 1), d = QPointF(e) - a;
+        const double length = std::hypot(d.x(), d.y());
+        if (length == 0)
+            continue;
+        const QPointF u = d / length;
+        const bool covers = std::all_of(std::begin(corners), std::end(corners), [&](QPointF c) {
+            const QPointF v = c - a;
+            const double along = v.x() * u.x() + v.y() * u.y();
+            const double across = v.x() * u.y() - v.y() * u.x();
+            return along >= 0 && along <= length && std::abs(across) <= half;
+        });
+        if (covers)
+            return true;
+    }
+    return false;
 }
 
 bool finite(const QTransform& t) {
@@ -244,10 +383,14 @@ void Player::applyClip() {
     painter_->setClipPath(nearTarget(deviceToTarget_.map(s.clip)));
 }
 
-QRectF Player::reach() const {
+QRectF Player::deviceRect() const {
     const QPaintDevice* device = painter_->device();
-    const double w = device ? device->width() : 0, h = device ? device->height() : 0;
-    return QRectF(-w, -h, 3 * w, 3 * h);
+    return device ? QRectF(0, 0, device->width(), device->height()) : QRectF();
+}
+
+QRectF Player::reach() const {
+    const QRectF d = deviceRect();
+    return d.adjusted(-d.width(), -d.height(), d.width(), d.height());
 }
 
 bool Player::withinReach(const QRectF& target) const {
@@ -309,6 +452,16 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
         return;
     target.setFillRule(gdi_.state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     applyClip();
+    if (stroke) {
+        // A line whose opaque pen covers the whole target leaves nothing
+        // else of this output to see: the target is the pen's colour.
+        const QPen pen = qpen(deviceScale);
+        if (pen.style() == Qt::SolidLine && pen.color().alpha() == 255 &&
+            penCovers(target, pen.widthF(), deviceRect().adjusted(-2, -2, 2, 2))) {
+            painter_->fillRect(deviceRect(), pen.color());
+            return;
+        }
+    }
     if (fill) {
         const QBrush brush = overrideBrush ? *overrideBrush : qbrush();
         const QPainterPath area = nearTarget(target);
@@ -319,15 +472,30 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
     if (stroke) {
         const QPen pen = qpen(deviceScale);
         const double half = pen.widthF() + 2;
-        if (withinReach(target.boundingRect().adjusted(-half, -half, half, half))) {
-            painter_->strokePath(target, pen);
+        const QRectF extent = target.boundingRect();
+        // Where a solid pen's lines can touch the target: no join reaches
+        // further from its point than the miter limit allows. Lines beyond
+        // are left out before the stroker joins and the rasteriser walks them.
+        const bool solid = pen.style() == Qt::SolidLine;
+        const double joins = std::max(1.0, pen.miterLimit()) * pen.widthF() + 2;
+        const QRectF near = deviceRect().adjusted(-joins, -joins, joins, joins);
+        if (withinReach(extent.adjusted(-half, -half, half, half))) {
+            // A pen of a pixel or less is the painter's hairline, whose cost
+            // is the pixels it draws: it is left whole.
+            if (solid && pen.widthF() > 1 && !near.contains(extent))
+                painter_->strokePath(nearLines(target, near), pen);
+            else
+                painter_->strokePath(target, pen);
         } else {
             // The lines cut to a margin around the target a pen's width
             // wide, outlined (dashes and all) and filled: what the painter
-            // would do, without dashing and rasterising what lies far outside.
+            // would do, without dashing and rasterising what lies far outside;
+            // of a solid line only what can touch the target.
             const double margin = 4 * pen.widthF() + 2;
-            const QPainterPath lines =
+            QPainterPath lines =
                 cutLines(target, reach().adjusted(-margin, -margin, margin, margin));
+            if (solid)
+                lines = nearLines(lines, near);
             QPainterPathStroker stroker(pen);
             painter_->fillPath(nearTarget(stroker.createStroke(lines)), pen.brush());
         }

@@ -101,6 +101,7 @@ class Player {
     // A path in target pixels, cut to a margin around the target when it
     // reaches beyond it.
     QPainterPath nearTarget(const QPainterPath& target) const;
+    QRectF deviceRect() const;
     QRectF reach() const;
     bool withinReach(const QRectF& target) const;
     // The painter's clip was changed behind applyClip's back.

@@ -37,6 +37,19 @@ JpegOptions progressive(std::vector<std::pair<int, int>> factors, bool arithmeti
     return o;
 }
 
+// Scans of one to three luma coefficients besides wide ones, each band
+// first coded coarse and then refined: scans that change a few coefficients
+// of every block, or of none.
+JpegOptions thinScans() {
+    JpegOptions o = progressive({{2, 2}, {1, 1}, {1, 1}});
+    o.scans = {
+        {{0, 1, 2}, 0, 0, 0, 1}, {{0}, 1, 1, 0, 1},  {{0}, 2, 2, 0, 1}, {{0}, 3, 5, 0, 1},
+        {{0}, 6, 63, 0, 1},      {{1}, 1, 63, 0, 0}, {{2}, 1, 2, 0, 0}, {{2}, 3, 63, 0, 0},
+        {{0, 1, 2}, 0, 0, 1, 0}, {{0}, 1, 1, 1, 0},  {{0}, 2, 5, 1, 0}, {{0}, 6, 63, 1, 0},
+    };
+    return o;
+}
+
 JpegOptions baseline(std::vector<std::pair<int, int>> factors, int restart = 0) {
     JpegOptions o = progressive(std::move(factors), false, restart);
     o.progressive = false;
@@ -59,6 +72,7 @@ TEST(JpegCoefficients, ProgressiveFilesWholeOrCutDrawTheFullDecodesPixels) {
          progressive({{2, 2}, {1, 1}, {1, 1}}, false, 7),
          {97, 73}},
         {"1x2 luma, 2x1 chroma", {411, 300}, progressive({{1, 2}, {2, 1}, {1, 1}}), {97, 71}},
+        {"thin and refined scans", {520, 390}, thinScans(), {97, 73}},
     };
     for (const auto& f : files) {
         const QByteArray whole = writers::writeJpeg(

@@ -3,6 +3,7 @@
 #include "support/metafile_test_support.h"
 #include "writers/metafile_writer.h"
 
+#include <QPainterPath>
 #include <QtEndian>
 #include <gtest/gtest.h>
 
@@ -728,6 +729,67 @@ TEST(MetafileReach, FarBeyondThePictureDrawsAsEndingJustBeyond) {
                     std::abs(qBlue(p) - qBlue(q)) > 2 || std::abs(qAlpha(p) - qAlpha(q)) > 2)
                     ++differing;
             }
+        EXPECT_EQ(differing, 0);
+    }
+}
+
+// What is left out of a drawing within three pictures of the target could
+// never show: the picture is exactly what the painter draws of it all. (Far
+// beyond, the cut is that of MetafileReach.FarBeyondThePicture....)
+TEST(MetafileReach, WhatIsCutOffChangesNoPixel) {
+    struct Case {
+        const char* name;
+        QVector<QPoint> points;
+        bool closed;
+        int penWidth; // 0: no pen
+    };
+    const Case cases[] = {
+        {"wide outline within three pictures",
+         {{-90, 30}, {50, 80}, {190, 20}, {60, -90}, {30, 40}},
+         true,
+         9},
+        {"wide line beyond", {{-95, 10}, {40, 60}, {70, 20}, {190, 90}, {-20, 180}}, false, 5},
+        {"closed outline starting beyond", {{-60, -60}, {50, 20}, {80, 70}, {20, 90}}, true, 7},
+        {"area beyond", {{-90, -90}, {190, 10}, {50, 190}, {-50, 60}, {150, 150}}, true, 0},
+        {"pen wider than the picture", {{-200, 40}, {300, 60}, {20, 300}}, true, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfWriter w = emf100();
+        redFill(w);
+        if (c.penWidth)
+            w.selectObject(w.createPen(PS_SOLID, c.penWidth, Blue));
+        if (c.closed)
+            w.polygon(c.points);
+        else
+            w.polyline(c.points);
+        const auto picture = load(w.finish());
+        ASSERT_TRUE(picture);
+
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        path.moveTo(c.points[0]);
+        for (QPoint p : c.points.mid(1))
+            path.lineTo(p);
+        if (c.closed)
+            path.closeSubpath();
+        QImage expected(100, 100, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter painter(&expected);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                               QPainter::SmoothPixmapTransform);
+        if (c.closed)
+            painter.fillPath(path, QColor(Red));
+        if (c.penWidth)
+            painter.strokePath(
+                path, QPen(QColor(Blue), c.penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.end();
+        const QImage drawn = test::drawInto(*picture, QSize(100, 100));
+        EXPECT_GT(test::paintedPixels(drawn), 100);
+        int differing = 0;
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 100; ++x)
+                differing += drawn.pixel(x, y) != expected.pixel(x, y);
         EXPECT_EQ(differing, 0);
     }
 }
