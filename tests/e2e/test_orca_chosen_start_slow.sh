@@ -3,7 +3,8 @@
 # seventeen picture dialogs answered by typing a name, then the game's start
 # is spoken and brailled once the board is back. Then each message of a turn
 # (a picture, a miss, its end, the seconds on T) reaches braille with the
-# words it is spoken with.
+# words it is spoken with, and a praise box under the time-out box is not
+# read again when it comes back. It waits for the game's 120 seconds.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/listed_game.sh"
 source "$(dirname "$0")/atspi.sh"
@@ -67,6 +68,26 @@ message_says space "b, a, beurt om"
 message_says Return "dicht"
 message_says t "nog 1[01][0-9] seconden"
 
+# A pair's praise box left open until the time is up: the time-out box
+# opens over it, and once that has closed the praise box has the keyboard
+# again, without being read again.
+xdotool key --clearmodifiers Home
+message_says space "a"
+for _ in 1 2 3; do xdotool key --clearmodifiers Right; done
+xdotool key --clearmodifiers space
+expect_box 3 "duovak" "$PRAISE" 10 >/dev/null
+orca_said "^$PRAISE\.?$" >/dev/null
+expect_box 4 "duovak" "$TIME_UP" 130 >/dev/null
+orca_said "^$TIME_UP\.?$" 10 >/dev/null
+orca_mark
+back=$ORCA_MARK
+# The praise box is open still: the time-out is the third box to close.
+close_box_with Return 3
+orca_said "^OK push button\.?$" >/dev/null
+orca_speech "$back" >"$E2E_WORK/back.txt"
+! grep -q "$PRAISE" "$E2E_WORK/back.txt" ||
+    fail "the praise box was read again: $(tr '\n' '|' <"$E2E_WORK/back.txt")"
+close_box_with Return 4
 wmctrl -i -c "$WIN"
 wait_exit 10
-echo "the chosen start heard and every message brailled through Orca: passed"
+echo "the chosen start heard, every message brailled, no box read twice through Orca: passed"
