@@ -347,7 +347,7 @@ FOUND='^(gevonden)(: .*)?'"$WARNING"
 open_second() {
     ring_to "$1"
     key second space "$1"
-    listen "$FOUND"'|^([^ ,]+), geen paar met |^(goedzo)'
+    listen "$FOUND"'|^([^ ,]+), (geen paar met |[^ ,]+, beurt om)|^(goedzo)'
     [[ $SAID == goedzo* || $SAID == gevonden* ]] || return 0
     found=$((found + 1))
     expect_box $((BOXES + 1)) "duovak" "$PRAISE" 20 >/dev/null
@@ -410,7 +410,7 @@ while [[ $found -lt 17 ]]; do
     heard[$second]=1
     if [[ $said != gevonden* ]]; then
         # The second card's picture, heard before: its pair is known.
-        other=${said%%, geen paar met*}
+        other=${said%%, *}
         if [[ -n "${heard_at[$other]:-}" ]]; then
             known_pairs+=("${heard_at[$other]}:$second")
         else

@@ -22,11 +22,12 @@ SPEECH = re.compile(
     r"^(\d\d):(\d\d):(\d\d)\.(\d{6}) - .*SPEECH OUTPUT: '(.*)'( voice=[^ {]*)? *\{[^{}]*\}$")
 WARNING = re.compile(r"^(.*?)(\. nog \d+ seconden?)\.?$")
 MISS = re.compile(r"^(.+?, geen paar met [^.]+)(\..+?)\.?$")
+SHORT_MISS = re.compile(r"^([^ ,]+, [^ ,]+)(, beurt om)\.?$")
 OLD_PLACE = re.compile(r"^rij \d+, kolom \d+")
 PLACE = re.compile(r"^\d+,? \d+\b")
 BOX_PARTS = re.compile(r"^((alert )?duovak|alert|OK push button|goedzo je hebt er een!|"
                        r"Helaas, de tijd is om|Gefeliciteerd.*)\.?$")
-FOCUS_RETURN = re.compile(r"^(duovak frame|Speelveld panel)\.?$")
+FOCUS_RETURN = re.compile(r"^(duovak frame|Speelveld( panel)?)\.?$")
 SINGLE = re.compile(r"^[^ ,.:]+\.?$")
 
 
@@ -89,7 +90,7 @@ def parts(text, key_kind, box):
         found = [("place and state", body)]
     elif plain.startswith("gevonden:") or (plain == "gevonden" and key_kind == "second"):
         found = [("found", body)]
-    elif m := MISS.match(body):
+    elif m := MISS.match(body) or SHORT_MISS.match(body):
         found = [("miss: the two names", m.group(1)), ("miss: tail", body)]
     elif ", geen paar met " in body:
         found = [("miss: the two names", body)]

@@ -28,8 +28,12 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://duovak.nl/")
 # The libraries the program links come from dpkg-shlibdeps; the labels' font
 # is found through fontconfig at run time, which no linker sees. Qt's X11
 # platform plugin ships in libqt6gui6, which the shlibdeps already name.
+# libjpeg's soname stays the same across versions whose internals, which the
+# decoder uses, differ: the package takes the versions the build accepts
+# (cmake/JpegInternals.cmake), tighter than the shlibdeps' floor.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-comic-neue")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "fonts-comic-neue, libjpeg62-turbo (>= 1:${DUOVAK_JPEG_TURBO_FROM}), libjpeg62-turbo (<< 1:${DUOVAK_JPEG_TURBO_BELOW})")
 # Qt's Wayland platform plugin: with it the game runs as a Wayland client
 # instead of through Xwayland.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland")

@@ -12,6 +12,7 @@ namespace duovak {
 class BoardReading {
   public:
     virtual ~BoardReading() = default;
+    Q_DISABLE_COPY_MOVE(BoardReading)
     virtual int cellCount() const = 0;
     // In board pixels.
     virtual QRect cellRect(int k) const = 0;
@@ -29,6 +30,9 @@ class BoardReading {
     // The seconds left in the game, as the clock counts them (GameSeconds
     // right after a start, before the time label shows it).
     virtual int secondsLeft() const = 0;
+
+  protected:
+    BoardReading() = default;
 };
 
 } // namespace duovak

@@ -12,6 +12,8 @@ namespace duovak {
 // such a press: an Alt that went down before a menu opened and is delivered
 // only after it. An Alt pressed while a menu is open still closes it.
 class LateAltPressFilter : public QObject {
+    Q_OBJECT
+
   public:
     using QObject::QObject;
 

@@ -33,7 +33,7 @@ QString dataDirectory() {
 
 QString assetPath(const QString& file) {
     for (const QString& dir : candidates()) {
-        const QString path = dir + QStringLiteral("/assets/") + file;
+        QString path = dir + QStringLiteral("/assets/") + file;
         if (QFileInfo(path).isFile())
             return path;
     }

@@ -65,8 +65,8 @@ CommandLine readCommandLine(const QStringList& arguments) {
     if (!parser.parse(arguments))
         error = parser.errorText();
     else if (!parser.positionalArguments().isEmpty())
-        error =
-            QStringLiteral("Unexpected argument '%1'.").arg(parser.positionalArguments().first());
+        error = QStringLiteral("Unexpected argument '%1'.")
+                    .arg(parser.positionalArguments().constFirst());
     if (!error.isEmpty())
         return {CommandLine::Action::Answer,
                 QStringLiteral("%1: %2\n%3").arg(program, error, usage), 2};

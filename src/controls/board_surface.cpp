@@ -48,7 +48,7 @@ int digitOf(int key) {
 // beneath (white cover, picture, maroon marker), one band stands out.
 constexpr int RingBand = 2;
 
-void paintRing(QPainter& painter, const QRect& cell) {
+void paintRing(QPainter& painter, QRect cell) {
     const QColor bands[] = {Qt::black, Qt::white, Qt::black};
     for (int i = 0; i < 3; ++i) {
         const QRect outer = cell.adjusted(i * RingBand, i * RingBand, -i * RingBand, -i * RingBand);
@@ -69,7 +69,7 @@ BoardSurface::BoardSurface(ControlList& controls, QSize size, Dispatch dispatch,
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setFocusPolicy(Qt::StrongFocus);
     for (const auto& control : controls_.all())
-        control->setChangeListener([this](const QRect& rect) {
+        control->setChangeListener([this](QRect rect) {
             update(rect);
             emit controlChanged(rect);
         });

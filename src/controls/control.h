@@ -26,7 +26,7 @@ class Control {
   public:
     using PressHandler = std::function<void(Control& sender, const Press& press)>;
 
-    Control(QString name, const QRect& rect) : name_(std::move(name)), rect_(rect) {}
+    Control(QString name, QRect rect) : name_(std::move(name)), rect_(rect) {}
     virtual ~Control() = default;
     Control(const Control&) = delete;
     Control& operator=(const Control&) = delete;
@@ -41,7 +41,7 @@ class Control {
 
     void setOnPress(PressHandler handler) { onPress_ = std::move(handler); }
     bool hasPressHandler() const { return static_cast<bool>(onPress_); }
-    void press(const Press& press) {
+    void press(Press press) {
         if (onPress_)
             onPress_(*this, press);
     }

@@ -18,7 +18,7 @@ Control* ControlList::topmostAt(QPoint point) const {
     return nullptr;
 }
 
-bool ControlList::hiddenBelow(size_t index, const QRect& area) const {
+bool ControlList::hiddenBelow(size_t index, QRect area) const {
     for (size_t above = index + 1; above < controls_.size(); ++above) {
         const Control& c = *controls_[above];
         if (c.visible() && c.opaque() && c.rect().contains(area))
@@ -27,7 +27,7 @@ bool ControlList::hiddenBelow(size_t index, const QRect& area) const {
     return false;
 }
 
-void ControlList::paint(QPainter& painter, const QRect& dirty) const {
+void ControlList::paint(QPainter& painter, QRect dirty) const {
     for (size_t i = 0; i < controls_.size(); ++i) {
         const Control& control = *controls_[i];
         if (!control.visible())

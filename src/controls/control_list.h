@@ -25,10 +25,10 @@ class ControlList {
 
     // Paints the visible controls bottom to top, each clipped to its
     // rectangle, skipping those that an opaque control above hides whole.
-    void paint(QPainter& painter, const QRect& dirty) const;
+    void paint(QPainter& painter, QRect dirty) const;
 
   private:
-    bool hiddenBelow(size_t index, const QRect& area) const;
+    bool hiddenBelow(size_t index, QRect area) const;
     std::vector<std::unique_ptr<Control>> controls_;
 };
 

@@ -25,10 +25,10 @@ class LabelControl : public Control {
     // label is first painted or its style is asked for.
     using FontSource = std::function<QFont()>;
 
-    LabelControl(QString name, const QRect& rect, QString caption, Style style)
+    LabelControl(QString name, QRect rect, QString caption, Style style)
         : Control(std::move(name), rect), caption_(std::move(caption)), style_(std::move(style)) {}
     // The style's font is the one `font` makes, on first use.
-    LabelControl(QString name, const QRect& rect, QString caption, Style style, FontSource font)
+    LabelControl(QString name, QRect rect, QString caption, Style style, FontSource font)
         : Control(std::move(name), rect), caption_(std::move(caption)), style_(std::move(style)),
           fontSource_(std::move(font)) {}
 

@@ -16,7 +16,7 @@ class PictureControl : public Control {
   public:
     enum class Placement { Fit, Natural };
 
-    PictureControl(QString name, const QRect& rect, Placement placement)
+    PictureControl(QString name, QRect rect, Placement placement)
         : Control(std::move(name), rect), placement_(placement) {}
     ~PictureControl() override;
 

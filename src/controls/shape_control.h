@@ -16,8 +16,8 @@ class ShapeControl : public Control {
         int penWidth = 1;
     };
 
-    ShapeControl(QString name, const QRect& rect, Style style)
-        : Control(std::move(name), rect), style_(std::move(style)) {}
+    ShapeControl(QString name, QRect rect, const Style& style)
+        : Control(std::move(name), rect), style_(style) {}
 
     const Style& style() const { return style_; }
     void paint(QPainter& painter) const override;

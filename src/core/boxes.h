@@ -11,6 +11,7 @@ class Boxes {
     enum class Answer { Yes, No, None };
 
     virtual ~Boxes() = default;
+    Q_DISABLE_COPY_MOVE(Boxes)
     // Plain message box: caption the program title, one OK button.
     virtual void message(const QString& text) = 0;
     // Confirmation box: caption "Confirm", question icon, "&Yes" and "&No".
@@ -18,6 +19,9 @@ class Boxes {
     // Error box: caption the program title, error icon, OK. The text already
     // carries its full stop.
     virtual void error(const QString& text) = 0;
+
+  protected:
+    Boxes() = default;
 };
 
 } // namespace duovak

@@ -6,8 +6,9 @@
 namespace duovak {
 
 // The one error type of the program. Raised anywhere inside a handler; the
-// dispatch shows its message in the error box.
-class Error : public std::runtime_error {
+// dispatch shows its message in the error box. Copyable, as every exception
+// is: a throw copies it.
+class Error : public std::runtime_error { // clazy:exclude=copyable-polymorphic
   public:
     explicit Error(const std::string& message) : std::runtime_error(message) {}
 };

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "game/board_view.h"
 #include "game/cell_state.h"
 
+#include <QtGlobal>
 #include <cstdint>
 
 namespace duovak {
-
-class BoardPart;
 
 // Told of every change of what the board shows, at once and in the order
 // the rules make them (a pair's markers only after its praise box closed).
@@ -15,8 +15,9 @@ class BoardPart;
 class BoardObserver {
   public:
     virtual ~BoardObserver() = default;
+    Q_DISABLE_COPY_MOVE(BoardObserver)
     // A cover, found marker or the overlay was shown or hidden.
-    virtual void partChanged(const BoardPart& /*part*/) {}
+    virtual void partChanged(BoardPart /*part*/) {}
     // Cell k went from one state to another (after partChanged).
     virtual void cellStateChanged(int /*cell*/, CellState /*state*/) {}
     // The tick wrote the seconds left; only the tick does.
@@ -26,6 +27,9 @@ class BoardObserver {
     // StartClock set the seconds left to the full time and the clock runs,
     // also when it ran already (a game started).
     virtual void clockStarted() {}
+
+  protected:
+    BoardObserver() = default;
 };
 
 } // namespace duovak

@@ -52,8 +52,7 @@ StartLoads::Decoders decodersOf(const PictureFormat& format) {
 
 } // namespace
 
-std::shared_ptr<Picture> loadPicture(const QByteArray& name, const PictureWorkers& workers,
-                                     QSize target) {
+std::shared_ptr<Picture> loadPicture(const QByteArray& name, PictureWorkers workers, QSize target) {
     const PictureFormat& format = formatOf(name);
     std::shared_ptr<Picture> picture = decodeOpened(
         format, PictureFile::open(name, format.maxStreamBytes), workers.queue != nullptr, target);

@@ -20,7 +20,7 @@ class DecodeJob;
 // A JPEG photo reads only its header here; its picture keeps the open file
 // and decodes on the workers. `target` is the size, in pixels, of the
 // control that shows it, by which an icon chooses its image.
-std::shared_ptr<Picture> loadPicture(const QByteArray& name, const PictureWorkers& workers = {},
+std::shared_ptr<Picture> loadPicture(const QByteArray& name, PictureWorkers workers = {},
                                      QSize target = {});
 
 // The loads of one game start. Cells that name the same file share one

@@ -56,11 +56,12 @@ class Picture {
     enum class Kind { Bitmap, Icon, Metafile, Jpeg };
 
     virtual ~Picture() = default;
+    Q_DISABLE_COPY_MOVE(Picture)
     virtual Kind kind() const = 0;
     virtual QSize naturalSize() const = 0;
 
     // Given once by the load, before the picture is prepared or drawn.
-    virtual void setWorkers(const PictureWorkers& workers) { (void)workers; }
+    virtual void setWorkers(PictureWorkers workers) { (void)workers; }
 
     // Told once a control knows the size, in device pixels, that the
     // picture will be drawn at, so work for the first draw can start early.
@@ -78,6 +79,7 @@ class Picture {
     PictureWatchers& watchers() const { return *watchers_; }
 
   protected:
+    Picture() = default;
     std::weak_ptr<PictureWatchers> watchersHandle() const { return watchers_; }
 
   private:

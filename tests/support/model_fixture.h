@@ -36,7 +36,7 @@ class FakeClockTimer : public ClockTimer {
 // order of changes against the boxes.
 class RecordingObserver : public BoardObserver {
   public:
-    void partChanged(const BoardPart& part) override {
+    void partChanged(BoardPart part) override {
         static const char* const kinds[] = {"cover", "marker", "overlay"};
         std::string line = kinds[int(part.kind())];
         if (part.cell() != 0)

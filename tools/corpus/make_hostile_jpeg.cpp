@@ -25,15 +25,15 @@ int main(int argc, char** argv) {
     }
     const int count = std::atoi(argv[3]);
     // Soft colour with some texture, so every scan carries data; the thin
-    // file's colour is soft alone, so that its scans cost few bytes (the
+    // file is of one colour, so that its scans cost a few bytes each (the
     // work they give a decoder is over every block all the same).
     const bool thin = std::strcmp(argv[1], "thin") == 0;
     QImage image(width, height, QImage::Format_RGB32);
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
             image.setPixel(x, y,
-                           qRgb(x * 255 / width, y * 255 / height,
-                                thin ? (x + y) * 255 / (width + height) : (x * 7 + y * 13) % 256));
+                           thin ? qRgb(90, 140, 200)
+                                : qRgb(x * 255 / width, y * 255 / height, (x * 7 + y * 13) % 256));
     duovak::writers::JpegOptions options;
     options.progressive = true;
     if (thin) {

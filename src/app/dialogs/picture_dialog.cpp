@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
 #include <QToolButton>
@@ -53,6 +55,8 @@ std::function<void(QFileDialog&)> openedHook;
 // it select the folder it shows, so a name typed after erasing the old one
 // would, on Open, enter that same folder instead of being handed back.
 class FileDialog : public QFileDialog {
+    Q_OBJECT
+
   public:
     using QFileDialog::QFileDialog;
 
@@ -67,6 +71,19 @@ class FileDialog : public QFileDialog {
                                       QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
         }
         QFileDialog::accept();
+    }
+
+    // A screen reader's bridge holds each key and hands it on late to the
+    // widget that had the focus, so Enter or Escape can reach the name box
+    // past its completion list, and the box passes it to the dialog. Qt,
+    // still in that list's popup mode as the dialog closes, would then
+    // leave the owner window inactive: no key, no reader. The list goes
+    // first, as it does when it gets the key itself.
+    void done(int result) override {
+        if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            if (QCompleter* completer = edit->completer(); completer && completer->popup())
+                completer->popup()->hide();
+        QFileDialog::done(result);
     }
 };
 
@@ -119,7 +136,7 @@ void keepNoSettings() {
 // the screen's available area, its frame included. The frame the window
 // manager gave the owner is the first guess of the dialog's; the real one
 // puts it right once the dialog is framed.
-void placeOnScreen(QDialog& dialog, const QWidget* owner, const QSize& size) {
+void placeOnScreen(QDialog& dialog, const QWidget* owner, QSize size) {
     const QWidget* over = owner ? owner->window() : nullptr;
     const QScreen* screen = over ? over->screen() : QGuiApplication::primaryScreen();
     const QMargins frame =
@@ -254,3 +271,5 @@ std::optional<QString> PictureDialog::execute() {
 }
 
 } // namespace duovak
+
+#include "picture_dialog.moc"

@@ -89,7 +89,7 @@ PicturePreview::PicturePreview(QWidget* parent)
                                 PictureControl::Placement::Natural) {
     setObjectName(QStringLiteral("PicturePreview"));
     // A picture decoded on the worker shows at once.
-    control_.setChangeListener([this](const QRect&) { repaintViews(); });
+    control_.setChangeListener([this](QRect) { repaintViews(); });
     caption_ = new QLabel(texts::PreviewCaption, this);
     caption_->setObjectName(QStringLiteral("PreviewCaption"));
     button_ = new QToolButton(this);

@@ -37,7 +37,7 @@ const QColor WindowFrame(0, 0, 0);
 class ControlLoads final : public CellPictures::Loads {
   public:
     // An icon shows the image that suits a cell.
-    ControlLoads(TForm1& form, const PictureWorkers& workers, DecodeQueue& lookAhead)
+    ControlLoads(TForm1& form, PictureWorkers workers, DecodeQueue& lookAhead)
         : form_(form), shared_(workers, cellRect(1).size(), &lookAhead) {}
     void LoadPictureFile(int cell, const QByteArray& name) override {
         duovak::LoadPictureFile(form_.picture(cell), name, shared_);
@@ -124,7 +124,7 @@ void TForm1::createControls() {
         auto& shape = controls_.add<ShapeControl>(name(Role::Cover, k), cellRect(k),
                                                   ShapeControl::Style{Qt::white, MintGreen, 6});
         shape.setShownWhen([&view = board_.view(), k] { return view.cover(k).visible(); });
-        shape.setOnPress([this, k](Control&, const Press&) { board_.ShapeMouseDown(k); });
+        shape.setOnPress([this, k](Control&, Press) { board_.ShapeMouseDown(k); });
         covers_[size_t(k)] = &shape;
     };
     auto marker = [&](int k) {
@@ -166,7 +166,7 @@ void TForm1::createControls() {
     overlay_ = &controls_.add<ShapeControl>(name(Role::Overlay), QRect(QPoint(0, 0), BoardSize),
                                             ShapeControl::Style{std::nullopt, Qt::black, 1});
     overlay_->setShownWhen([&view = board_.view()] { return view.overlay().visible(); });
-    overlay_->setOnPress([this](Control&, const Press&) { board_.Shape69MouseDown(); });
+    overlay_->setOnPress([this](Control&, Press) { board_.Shape69MouseDown(); });
     label4_ = &controls_.add<LabelControl>(name(Role::Caption, 2), QRect(720, 528, 97, 41),
                                            texts::ClockCaptionBottom, clockTop, clockFont);
     label3_ = &controls_.add<LabelControl>(
@@ -231,7 +231,7 @@ void TForm1::Exit1Click() {
         QCoreApplication::quit();
 }
 
-void TForm1::partChanged(const BoardPart& part) {
+void TForm1::partChanged(BoardPart part) {
     // The control reads the board again when it is painted.
     switch (part.kind()) {
     case BoardPart::Kind::Cover:

@@ -35,8 +35,9 @@ class FormAccess;
 // stacking order, then runs FormCreate. It owns the board model, whose view
 // its covers, markers and overlay show (they keep no visibility of their
 // own); it hands the model its boxes and Timer1, and the game starts its
-// dialogs and its cells' pictures.
-class TForm1 : public QMainWindow,
+// dialogs and its cells' pictures. The program's one top-level window: it
+// never has a parent to take.
+class TForm1 : public QMainWindow, // clazy:exclude=ctor-missing-parent-argument
                private BoardObserver,
                private ClockTimer,
                private CellPictures,
@@ -111,7 +112,7 @@ class TForm1 : public QMainWindow,
     void loadBackground();
 
     // The board's changes, repainted.
-    void partChanged(const BoardPart& part) override;
+    void partChanged(BoardPart part) override;
     void secondsShown(std::int32_t seconds) override;
     // Timer1, as the board's clock sees it.
     void setTimerEnabled(bool enabled) override;

@@ -12,7 +12,7 @@ namespace duovak {
 FormAccess::FormAccess(TForm1& form) : form_(form), view_(form.board().view()) {
     std::vector<QRect> cells;
     for (int k = 1; k <= CellCount; ++k)
-        cells.push_back(cellRect(k));
+        cells.push_back(duovak::cellRect(k));
     BoardSurface& surface = form_.surface();
     surface.setKeyCells(std::move(cells), 7);
     // The board is the one place that takes keys; the scroll area would
@@ -40,7 +40,7 @@ void FormAccess::cellStateChanged(int, CellState) {
         access_->refresh();
 }
 
-void FormAccess::partChanged(const BoardPart& part) {
+void FormAccess::partChanged(BoardPart part) {
     if (access_ && part.kind() == BoardPart::Kind::Overlay)
         access_->turnChanged();
 }

@@ -32,7 +32,7 @@ class FormAccess : public BoardReading, private BoardObserver {
 
   private:
     void cellStateChanged(int cell, CellState state) override;
-    void partChanged(const BoardPart& part) override;
+    void partChanged(BoardPart part) override;
     void secondsShown(std::int32_t seconds) override;
     void clockRunningChanged(bool running) override;
     void clockStarted() override;

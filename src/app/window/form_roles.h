@@ -23,7 +23,7 @@ struct FormRole {
     Role role;
     // The cell (1..34) for the cell roles, the line for the caption, else 0.
     int index = 0;
-    bool operator==(const FormRole&) const = default;
+    friend bool operator==(FormRole, FormRole) = default;
 };
 
 // The form's name of the control with this role ("Shape43" for the marker

@@ -26,7 +26,7 @@ QMargins frameMargins(const QWidget& window) {
     return handle ? handle->frameMargins() : QMargins();
 }
 
-void place(QWidget& window, const QRect& stored) {
+void place(QWidget& window, QRect stored) {
     const QRect outer = fitOuterFrame(stored, availableArea(window));
     const QMargins frame = frameMargins(window);
     window.resize(outer.size().shrunkBy(frame));
@@ -46,8 +46,10 @@ void place(QWidget& window, const QRect& stored) {
 // looked at every few milliseconds; without a window manager it never comes,
 // and the first guess stays.
 class FirstFrame : public QObject {
+    Q_OBJECT
+
   public:
-    FirstFrame(QWidget& window, const QRect& stored)
+    FirstFrame(QWidget& window, QRect stored)
         : QObject(&window), window_(&window), stored_(stored) {
         window.installEventFilter(this);
         poll_.setInterval(PollMilliseconds);
@@ -94,7 +96,7 @@ class FirstFrame : public QObject {
 
 } // namespace
 
-QRect fitOuterFrame(const QRect& stored, const QRect& available) {
+QRect fitOuterFrame(QRect stored, QRect available) {
     if (available.isEmpty() || available.contains(stored))
         return stored;
     const QSize size = stored.size().boundedTo(available.size());
@@ -103,9 +105,11 @@ QRect fitOuterFrame(const QRect& stored, const QRect& available) {
     return {QPoint(x, y), size};
 }
 
-void placeOuterFrameOnce(QWidget& window, const QRect& stored) {
+void placeOuterFrameOnce(QWidget& window, QRect stored) {
     place(window, stored);
     new FirstFrame(window, stored);
 }
 
 } // namespace duovak
+
+#include "outer_frame.moc"

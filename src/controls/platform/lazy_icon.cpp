@@ -39,6 +39,10 @@ class LazyIconEngine : public QIconEngine {
     QIconEngine* clone() const override { return new LazyIconEngine(*this); }
 
   private:
+    // For clone() alone: a copy made anywhere else would slice.
+    LazyIconEngine(const LazyIconEngine&) = default;
+    LazyIconEngine& operator=(const LazyIconEngine&) = delete;
+
     struct Shared {
         explicit Shared(QString file) : path(std::move(file)) {}
         QString path;

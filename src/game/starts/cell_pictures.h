@@ -15,6 +15,7 @@ class CellPictures {
     class Loads {
       public:
         virtual ~Loads() = default;
+        Q_DISABLE_COPY_MOVE(Loads)
         // Loads the named file (bytes as the file system takes them) into
         // the picture of cell k. On failure raises an Error and leaves the
         // cell's picture as it was.
@@ -23,10 +24,17 @@ class CellPictures {
         // so their files can be read and checked side by side meanwhile.
         // Changes nothing of what the loads then do, nor of their order.
         virtual void expect(const std::vector<QByteArray>& names) { (void)names; }
+
+      protected:
+        Loads() = default;
     };
 
     virtual ~CellPictures() = default;
+    Q_DISABLE_COPY_MOVE(CellPictures)
     virtual std::unique_ptr<Loads> beginLoads() = 0;
+
+  protected:
+    CellPictures() = default;
 };
 
 } // namespace duovak

@@ -25,7 +25,7 @@ void readExactly(const ByteSource& file, qint64 offset, char* buffer, qint64 cou
 
 } // namespace
 
-BitmapPicture::BitmapPicture(std::shared_ptr<const ByteSource> file, DibHeader header,
+BitmapPicture::BitmapPicture(std::shared_ptr<const ByteSource> file, const DibHeader& header,
                              std::vector<QRgb> palette, qint64 pixelsAt, qint64 pixelBytes)
     : pixels_(std::make_shared<Pixels>()),
       image_([pixels = pixels_](QSize size, const std::atomic<bool>&) {
@@ -89,7 +89,7 @@ QImage BitmapPicture::Pixels::imageAt(QSize deviceSize) {
     return decoded.front();
 }
 
-void BitmapPicture::setWorkers(const PictureWorkers& workers) {
+void BitmapPicture::setWorkers(PictureWorkers workers) {
     image_.setQueue(workers.queue, watchersHandle());
 }
 

@@ -23,12 +23,12 @@ class BitmapPicture : public Picture {
   public:
     // The pixels are the `pixelBytes` bytes at `pixelsAt` in `file`, and
     // have been checked (checkDibPixels).
-    BitmapPicture(std::shared_ptr<const ByteSource> file, DibHeader header,
+    BitmapPicture(std::shared_ptr<const ByteSource> file, const DibHeader& header,
                   std::vector<QRgb> palette, qint64 pixelsAt, qint64 pixelBytes);
 
     Kind kind() const override { return Kind::Bitmap; }
     QSize naturalSize() const override { return pixels_->header.size(); }
-    void setWorkers(const PictureWorkers& workers) override;
+    void setWorkers(PictureWorkers workers) override;
     void prepare(QSize deviceSize) override;
     // Once decoded: until then it draws nothing.
     bool opaque() const override;

@@ -82,7 +82,7 @@ void readTrailingMasks(ByteReader& reader, DibFields& fields) {
         fields.masks[size_t(i)] = reader.u32();
 }
 
-bool validMasks(const std::array<quint32, 4>& masks, int bitsPerPixel) {
+bool validMasks(std::array<quint32, 4> masks, int bitsPerPixel) {
     quint32 seen = 0;
     for (quint32 mask : masks) {
         if (!contiguous(mask) || (mask & seen))

@@ -83,7 +83,7 @@ DibHeader readDibHeader(ByteReader& reader);
 
 // Whether masks are each one run of bits, none sharing a bit, and within 16
 // bits for 16-bit pixels.
-bool validMasks(const std::array<quint32, 4>& masks, int bitsPerPixel);
+bool validMasks(std::array<quint32, 4> masks, int bitsPerPixel);
 
 // A palette entry: blue, green, red (and a reserved byte).
 inline QRgb dibColour(const uchar* entry) {

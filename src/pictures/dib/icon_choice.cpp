@@ -3,15 +3,15 @@
 namespace duovak {
 
 size_t chooseIconImage(const std::vector<IconCandidate>& candidates, QSize cell) {
-    auto fits = [&](const IconCandidate& c) {
+    auto fits = [&](IconCandidate c) {
         return c.size.width() <= cell.width() && c.size.height() <= cell.height();
     };
-    auto area = [](const IconCandidate& c) { return qint64(c.size.width()) * c.size.height(); };
+    auto area = [](IconCandidate c) { return qint64(c.size.width()) * c.size.height(); };
     bool anyFits = false;
     for (const auto& c : candidates)
         anyFits = anyFits || fits(c);
     // Whether a is a better choice than b.
-    auto better = [&](const IconCandidate& a, const IconCandidate& b) {
+    auto better = [&](IconCandidate a, IconCandidate b) {
         if (area(a) != area(b))
             return anyFits ? area(a) > area(b) : area(a) < area(b);
         return a.size == b.size && a.bitsPerPixel > b.bitsPerPixel;

@@ -19,12 +19,12 @@ inline std::uint64_t nonzeroMask(const JCOEF* block) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     __m128i any = zero;
-    for (int q = 0; q < 8; ++q)
+    for (std::ptrdiff_t q = 0; q < 8; ++q)
         any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 8 * q)));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF)
         return 0;
     std::uint64_t mask = 0;
-    for (int q = 0; q < 4; ++q) {
+    for (std::ptrdiff_t q = 0; q < 4; ++q) {
         const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * q));
         const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * q + 8));
         const __m128i zeros = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
@@ -392,7 +392,7 @@ bool CoefficientStore::realize() noexcept {
                 a.keptColumns = int(a.blocksPerRow);
             }
             a.state.resize(a.rows);
-            const size_t lentRows = size_t(a.maxAccess) + 2 * Array::Margin;
+            const size_t lentRows = size_t(a.maxAccess) + 2 * size_t(Array::Margin);
             const size_t bytes = lentRows * a.blocksPerRow * sizeof(JBLOCK);
             void* mapped =
                 mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);

@@ -148,6 +148,7 @@ struct Decompressor {
 
     std::vector<std::pair<int, int>> sampling() const {
         std::vector<std::pair<int, int>> factors;
+        factors.reserve(size_t(std::max(0, info.num_components)));
         for (int c = 0; c < info.num_components; ++c)
             factors.emplace_back(info.comp_info[c].h_samp_factor, info.comp_info[c].v_samp_factor);
         return factors;

@@ -15,7 +15,7 @@ JpegPicture::JpegPicture(std::shared_ptr<const ByteSource> bytes, const JpegHead
           },
           [header](QSize size) { return header.decodeMemory(size); }) {}
 
-void JpegPicture::setWorkers(const PictureWorkers& workers) {
+void JpegPicture::setWorkers(PictureWorkers workers) {
     reports_ = workers.reports;
     image_.setQueue(workers.queue, watchersHandle());
 }

@@ -22,7 +22,7 @@ class JpegPicture : public Picture {
     QSize naturalSize() const override { return header_.oriented(); }
     const JpegHeader& header() const { return header_; }
 
-    void setWorkers(const PictureWorkers& workers) override;
+    void setWorkers(PictureWorkers workers) override;
     void prepare(QSize deviceSize) override;
     // Once decoded, unless its decode failed: then it draws nothing.
     bool opaque() const override;

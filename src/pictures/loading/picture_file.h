@@ -11,12 +11,16 @@ namespace duovak {
 class ByteSource {
   public:
     virtual ~ByteSource() = default;
+    Q_DISABLE_COPY_MOVE(ByteSource)
     virtual qint64 size() const = 0;
     // All bytes, where they are held in memory; else null.
     virtual const char* data() const { return nullptr; }
     // Up to `count` bytes from `offset`: how many, 0 at the end, -1 when the
     // read failed. Safe from any thread.
     virtual qint64 readAt(qint64 offset, char* buffer, qint64 count) const = 0;
+
+  protected:
+    ByteSource() = default;
 };
 
 class MemoryBytes : public ByteSource {

@@ -94,7 +94,7 @@ std::shared_ptr<MetafileBytes> MetafileBytes::read(std::shared_ptr<const ByteSou
         const auto [at, count] =
             unreadPixels(ByteReader(all.data() + offset, std::uint64_t(length)));
         const qint64 from = std::max(offset + qint64(at), filled);
-        const qint64 to = offset + qint64(at + count);
+        const qint64 to = offset + qint64(at) + qint64(count);
         if (count > 0 && to > from && fillTo(from)) {
             unread.emplace_back(from, to - from);
             filled = to;

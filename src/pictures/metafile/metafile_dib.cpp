@@ -24,7 +24,8 @@ std::vector<QRgb> colourTable(const ByteReader& info, const DibHeader& header,
         if (!info.has(o, entry))
             break;
         if (paletteIndices) {
-            const int grey = int(info.u16(o) * 255 / std::max<std::uint64_t>(max - 1, 1));
+            const int grey =
+                int(std::uint64_t(info.u16(o)) * 255 / std::max<std::uint64_t>(max - 1, 1));
             table[size_t(i)] = qRgb(grey, grey, grey);
         } else {
             table[size_t(i)] = dibColour(info.data() + o);

@@ -44,7 +44,7 @@ QImage MetafilePicture::render(const Plan& plan, QSize size) {
     return image;
 }
 
-void MetafilePicture::setWorkers(const PictureWorkers& workers) {
+void MetafilePicture::setWorkers(PictureWorkers workers) {
     image_.setQueue(workers.queue, watchersHandle());
 }
 

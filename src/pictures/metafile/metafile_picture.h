@@ -21,7 +21,7 @@ class MetafilePicture : public Picture {
 
     Kind kind() const override { return Kind::Metafile; }
     QSize naturalSize() const override { return plan_->playback.naturalSize; }
-    void setWorkers(const PictureWorkers& workers) override;
+    void setWorkers(PictureWorkers workers) override;
     void prepare(QSize deviceSize) override;
     void draw(QPainter& painter, const QRect& target) const override;
 

@@ -60,7 +60,7 @@ class Player {
     bool spend(std::uint64_t units);
     void shape(const QPainterPath& logical, bool fill, bool stroke);
     void rectangle(QRectF box, bool roundCorners, QSizeF corner);
-    void ellipse(QRectF box);
+    void ellipse(const QRectF& box);
     enum class ArcKind { Arc, ArcTo, Chord, Pie };
     void arc(QRectF box, QPointF start, QPointF end, ArcKind kind);
     void moveTo(QPointF p);
@@ -76,9 +76,9 @@ class Player {
         QSize size;
     };
     RecordBitmap recordBitmap(const ByteReader& info, const ByteReader& bits, bool paletteIndices);
-    void image(const RecordBitmap& source, QRectF sourceRect, QRectF destLogical,
+    void image(const RecordBitmap& source, const QRectF& sourceRect, const QRectF& destLogical,
                std::uint32_t rop);
-    void fillDeviceRect(QRectF logical, const QColor& color);
+    void fillDeviceRect(const QRectF& logical, const QColor& color);
 
     // metafile_text.cpp: a run of text is laid out, then measured or drawn.
     struct TextRun;
@@ -118,6 +118,7 @@ class Player {
     bool inPath_ = false;
     QPainterPath path_;         // path bracket, reference-device pixels
     QPainterPath pendingLines_; // consecutive LineTo, drawn as one stroke
+    double pendingRows_ = 0;    // of the rasteriser's walk for that stroke
     // The clip the painter holds, so an unchanged clip is not set again.
     enum class ClipShown { Unknown, Exact };
     ClipShown clipShown_ = ClipShown::Unknown;
@@ -126,6 +127,7 @@ class Player {
     QRectF bounds_;
     std::uint64_t workLeft_;
     std::uint64_t pixelsLeft_;
+    double rowsLeft_ = 0; // of the rasteriser's walk, see RasterRowsPerTargetRow
 };
 
 // Maps a Windows-1252 (or Symbol font) byte string to text.

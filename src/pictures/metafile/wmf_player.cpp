@@ -198,7 +198,8 @@ void Player::wmfBlt(unsigned function, const ByteReader& r) {
         o += 8;
     }
     // Without a bitmap a reserved word comes first.
-    const bool noBitmap = function != META_STRETCHDIB && r.size() == ((function >> 8) + 3) * 2;
+    const bool noBitmap =
+        function != META_STRETCHDIB && r.size() == size_t((function >> 8) + 3) * 2;
     if (noBitmap)
         o += 2;
     const double destH = r.i16(o), destW = r.i16(o + 2), yDest = r.i16(o + 4), xDest = r.i16(o + 6);
