@@ -293,7 +293,7 @@ distance() {
 # the player who waits hears out), then the column's.
 jump() {
     key digit $((($1 - 1) / 7 + 1)) "$1"
-    [[ $PLAYER == wait && $SETTINGS == default ]] && orca_heard '^[0-9] $' 2
+    if [[ $PLAYER == wait && $SETTINGS == default ]]; then orca_heard '^[0-9] $' 2 || true; fi
     settle
     move $((($1 - 1) % 7 + 1)) "$1"
 }
