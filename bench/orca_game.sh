@@ -26,6 +26,7 @@
 #                      [--moves jumps|arrows] [--reaction SECONDS]
 #                      [--deadline SECONDS] [program]
 # --orca fast is a power user's Orca: rate 90, no key echo, brief verbosity.
+# --moves jumps (the default) moves by the digits, arrows by arrows alone.
 # --reaction defaults to 0.25 s for the player who presses on, 0 for the one
 # who waits. A game that takes longer than --deadline (1800 s) fails, as does
 # a key whose words do not come within 20 s. The program defaults to
@@ -33,7 +34,7 @@
 root=$(cd "$(dirname "$0")/.." && pwd)
 export LC_ALL=C
 usage() { sed -n '/^#   bench/,/^# build/s/^# \{0,1\}//p' "$0"; }
-SETTINGS=default PLAYER=wait MOVES=arrows REACTION="" DEADLINE=1800
+SETTINGS=default PLAYER=wait MOVES=jumps REACTION="" DEADLINE=1800
 while [[ $# -gt 0 ]]; do
     case $1 in
     --orca) SETTINGS=${2:-} && shift 2 ;;

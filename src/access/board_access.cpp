@@ -89,7 +89,13 @@ void BoardAccess::secondsShown(int seconds) {
     refresh();
     if (reading_.clockRunning() && std::find(std::begin(WarningSeconds), std::end(WarningSeconds),
                                              seconds) != std::end(WarningSeconds))
-        announcer_->announce(spoken::secondsLeft(seconds), Announcer::Manner::Polite);
+        // The seconds left when it is said, and nothing once the game is over.
+        announcer_->announce(Announcer::Text([this] {
+                                 return reading_.clockRunning()
+                                            ? spoken::secondsLeft(reading_.secondsLeft())
+                                            : QString();
+                             }),
+                             Announcer::Manner::Polite);
 }
 
 QString BoardAccess::timeText() const {

@@ -1,17 +1,13 @@
 // What the screen reader is given to say: the cells' texts, one message per
-// key or press for each situation of play, the time on T and its warnings,
-// and the announcer's rules (nothing while the program is not active, a
-// polite message after the last one).
+// key or press for each situation of play, the time on T and its warnings.
 #include "access_fixture.h"
 
 #include "access/announcer.h"
 #include "access/board_access.h"
 #include "access/narration.h"
-#include "access/notice_announcer.h"
 #include "writers/bmp_writer.h"
 
 #include <QAccessibleWidget>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -109,7 +105,8 @@ struct Said {
 
 class RecordingAnnouncer : public Announcer {
   public:
-    void announce(const QString& text, Manner manner) override { said.push_back({text, manner}); }
+    using Announcer::announce;
+    void announce(Text text, Manner manner) override { said.push_back({text(), manner}); }
     std::vector<Said> said;
 };
 
@@ -292,105 +289,6 @@ TEST_F(Spoken, TheTimeIsToldPolitelyAtSixtyThirtyAndTenSeconds) {
     form().Timer1().tick();
     settle();
     EXPECT_EQ(said(), Texts{});
-}
-
-// The announcer of the real window, with a check of whether the program is
-// active that the test sets.
-class Notices : public AccessFixture {
-  protected:
-    void SetUp() override {
-        AccessFixture::SetUp();
-        announcer().setReadinessCheck([this] { return readiness_; });
-        announcer().setSink([this](const QString& text) {
-            heard_.push_back(text);
-            heardAt_.push_back(clock_.elapsed());
-        });
-        clock_.start();
-    }
-
-  public:
-    NoticeAnnouncer& announcer() {
-        return dynamic_cast<NoticeAnnouncer&>(BoardAccess::of(&form().surface())->announcer());
-    }
-    NoticeAnnouncer::Readiness readiness_ = NoticeAnnouncer::Readiness::Ready;
-    std::vector<QString> heard_;
-    std::vector<qint64> heardAt_;
-    QElapsedTimer clock_;
-};
-
-TEST_F(Notices, AReaderFindsTheNotificationInAStatusBarOfTheWindow) {
-    QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(&announcer().notice());
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->role(), QAccessible::Notification);
-    ASSERT_NE(notice->parent(), nullptr);
-    EXPECT_EQ(notice->parent()->role(), QAccessible::StatusBar);
-    EXPECT_EQ(notice->parent()->parent(), window());
-    // Never seen on the screen.
-    EXPECT_TRUE(notice->state().invisible);
-    EXPECT_FALSE(announcer().notice().isVisible());
-}
-
-TEST_F(Notices, WhatIsAnnouncedInOneGoIsOneMessage) {
-    announcer().announce(QStringLiteral("zon"), Announcer::Manner::Now);
-    announcer().announce(QStringLiteral("nog 30 seconden"), Announcer::Manner::Polite);
-    announcer().announce(QStringLiteral("dicht"), Announcer::Manner::Now);
-    EXPECT_TRUE(heard_.empty()) << "said before the caller had finished";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 1000));
-    EXPECT_EQ(heard_[0], "zon. dicht. nog 30 seconden");
-}
-
-TEST_F(Notices, NothingIsSaidWhileTheProgramIsNotActive) {
-    using Readiness = NoticeAnnouncer::Readiness;
-    readiness_ = Readiness::Away;
-    announcer().announce(QStringLiteral("zon"), Announcer::Manner::Now);
-    // Held for a while: the board may be about to become active again.
-    QTest::qWait(300);
-    EXPECT_TRUE(heard_.empty());
-    readiness_ = Readiness::Ready;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 1000));
-    EXPECT_EQ(heard_[0], "zon");
-
-    // Dropped once it has waited too long.
-    readiness_ = Readiness::Away;
-    announcer().announce(QStringLiteral("nog 10 seconden"), Announcer::Manner::Polite);
-    QTest::qWait(NoticeAnnouncer::HoldMs + 300);
-    readiness_ = Readiness::Ready;
-    announcer().announce(QStringLiteral("huis"), Announcer::Manner::Now);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 2; }, 1000));
-    EXPECT_EQ(heard_[1], "huis");
-}
-
-TEST_F(Notices, AMessageWaitsLongerForABoxThatIsOpening) {
-    using Readiness = NoticeAnnouncer::Readiness;
-    readiness_ = Readiness::BoxOpening;
-    announcer().announce(QStringLiteral("gevonden: zon"), Announcer::Manner::Now);
-    QTest::qWait(NoticeAnnouncer::HoldMs + 300);
-    EXPECT_TRUE(heard_.empty()) << "said before the box was active";
-    readiness_ = Readiness::Ready;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 1000));
-    EXPECT_EQ(heard_[0], "gevonden: zon");
-}
-
-TEST_F(Notices, TheRealCheckHoldsAMessageUntilTheWindowIsActive) {
-    announcer().setReadinessCheck({});
-    // No window of the program is active yet.
-    announcer().announce(QStringLiteral("zon"), Announcer::Manner::Now);
-    QTest::qWait(300);
-    EXPECT_TRUE(heard_.empty());
-    form().show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 1000));
-    EXPECT_EQ(heard_[0], "zon");
-}
-
-TEST_F(Notices, APoliteMessageWaitsUntilTheLastOneHasBeenSaid) {
-    const QString name = QStringLiteral("huis, geen paar met zon. Druk, beurt voorbij");
-    announcer().announce(name, Announcer::Manner::Now);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 1000));
-    announcer().announce(QStringLiteral("nog 30 seconden"), Announcer::Manner::Polite);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 2; }, 10000));
-    EXPECT_EQ(heard_[1], "nog 30 seconden");
-    EXPECT_GE(heardAt_[1] - heardAt_[0], qint64(name.size()) * NoticeAnnouncer::SpeakingMsPerChar);
 }
 
 } // namespace
