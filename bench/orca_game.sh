@@ -26,6 +26,7 @@
 #                      [--moves jumps|arrows] [--reaction SECONDS]
 #                      [--deadline SECONDS] [program]
 # --orca fast is a power user's Orca: rate 90, no key echo, brief verbosity.
+# --moves jumps (the default) moves by the digits, arrows by arrows alone.
 # --reaction defaults to 0.25 s for the player who presses on, 0 for the one
 # who waits. A game that takes longer than --deadline (1800 s) fails, as does
 # a key whose words do not come within 20 s. The program defaults to
@@ -33,7 +34,7 @@
 root=$(cd "$(dirname "$0")/.." && pwd)
 export LC_ALL=C
 usage() { sed -n '/^#   bench/,/^# build/s/^# \{0,1\}//p' "$0"; }
-SETTINGS=default PLAYER=wait MOVES=arrows REACTION="" DEADLINE=1800
+SETTINGS=default PLAYER=wait MOVES=jumps REACTION="" DEADLINE=1800
 while [[ $# -gt 0 ]]; do
     case $1 in
     --orca) SETTINGS=${2:-} && shift 2 ;;
@@ -112,7 +113,7 @@ KEY_KIND="" KEY_NAME="" KEY_CELL=0 KEY_AT=0 KEY_LINE=1 NEEDED_END=0
 # Its message: the log line of the utterance the player needed first (the
 # game's own, for a pair). And when the word that finds the last pair ends.
 MESSAGE_LINE=0 WON_AT=0
-KEYS=0 BOXES=1 found=0
+KEYS=0 BOXES=1 found=0 PLACE_APART=no
 KEYS_FILE="$E2E_WORK/keys.tsv"
 : >"$KEYS_FILE"
 
@@ -157,8 +158,9 @@ speech_end() {
 # seconds, saying what the key brought instead.
 # A warning of the time left may follow what a key says, in one message.
 WARNING='(\. nog [0-9]+ seconden?)?\.?$'
+# With $2 seconds, it returns 1 after them instead of failing.
 listen() {
-    local until=$((SECONDS + KEY_WAIT))
+    local until=$((SECONDS + ${2:-$KEY_WAIT}))
     while :; do
         if orca_heard "$1" 1; then
             # Orca's word for a box that opens is no answer from the board.
@@ -175,6 +177,7 @@ listen() {
             listen "$@"
             return
         fi
+        [[ $SECONDS -lt $until ]] || [[ -z ${2:-} ]] || return 1
         [[ $SECONDS -lt $until ]] ||
             fail "key $KEY_NAME ($KEY_KIND, cell $KEY_CELL, key $KEYS) brought nothing like '$1' within $KEY_WAIT s; after it Orca said: $(orca_speech "$KEY_LINE" | tail -20 | tr '\n' '|')"
     done
@@ -264,6 +267,9 @@ move() {
     local r=$((($2 - 1) / 7 + 1)) c=$((($2 - 1) % 7 + 1))
     key move "$1" "$2"
     listen "^(rij $r, kolom $c|$r,? $c)([ ,.].*)?$"
+    # Orca says the place and the state apart ("rij 1, kolom 2 push button",
+    # "dicht"), or in one utterance.
+    [[ $SAID == rij* ]] && PLACE_APART=yes
     RING=$2
     settle
 }
@@ -292,7 +298,7 @@ distance() {
 # the player who waits hears out), then the column's.
 jump() {
     key digit $((($1 - 1) / 7 + 1)) "$1"
-    [[ $PLAYER == wait && $SETTINGS == default ]] && orca_heard '^[0-9] $' 2
+    if [[ $PLAYER == wait && $SETTINGS == default ]]; then orca_heard '^[0-9] $' 2 || true; fi
     settle
     move $((($1 - 1) % 7 + 1)) "$1"
 }
@@ -332,10 +338,18 @@ open_first() {
     ring_to "$1"
     key open space "$1"
     listen "$OPENED"
-    # A cell's reading that came late ("dicht") is not the message.
     while [[ $SAID == dicht ]]; do
-        MESSAGE_LINE=0
-        listen "$OPENED"
+        if [[ $PLACE_APART == yes ]]; then
+            # A cell's reading that came late is not the message.
+            MESSAGE_LINE=0
+            listen "$OPENED"
+        else
+            # The press that should have ended the turn went unheard, or
+            # unseen: this one ended it. The player opens the cell again.
+            settle
+            key open space "$1"
+            listen "$OPENED"
+        fi
     done
     settle
 }
@@ -346,7 +360,7 @@ FOUND='^(gevonden)(: .*)?'"$WARNING"
 open_second() {
     ring_to "$1"
     key second space "$1"
-    listen "$FOUND"'|^([^ ,]+), geen paar met |^(goedzo)'
+    listen "$FOUND"'|^([^ ,]+), (geen paar met |[^ ,]+, beurt om)|^(goedzo)'
     [[ $SAID == goedzo* || $SAID == gevonden* ]] || return 0
     found=$((found + 1))
     expect_box $((BOXES + 1)) "duovak" "$PRAISE" 20 >/dev/null
@@ -409,7 +423,7 @@ while [[ $found -lt 17 ]]; do
     heard[$second]=1
     if [[ $said != gevonden* ]]; then
         # The second card's picture, heard before: its pair is known.
-        other=${said%%, geen paar met*}
+        other=${said%%, *}
         if [[ -n "${heard_at[$other]:-}" ]]; then
             known_pairs+=("${heard_at[$other]}:$second")
         else
@@ -420,7 +434,10 @@ while [[ $found -lt 17 ]]; do
     settle
     close_boxes
     key end space
-    listen '^(dicht)'"$WARNING"
+    # A press that ends the turn after a pair changes no cell: when it says
+    # nothing, the player goes on (and the next opening shows whether the
+    # turn was over).
+    listen '^(dicht)'"$WARNING" 3 || true
     settle
     close_boxes
 done

@@ -89,7 +89,13 @@ void BoardAccess::secondsShown(int seconds) {
     refresh();
     if (reading_.clockRunning() && std::find(std::begin(WarningSeconds), std::end(WarningSeconds),
                                              seconds) != std::end(WarningSeconds))
-        announcer_->announce(spoken::secondsLeft(seconds), Announcer::Manner::Polite);
+        // The seconds left when it is said, and nothing once the game is over.
+        announcer_->announce(Announcer::Text([this] {
+                                 return reading_.clockRunning()
+                                            ? spoken::secondsLeft(reading_.secondsLeft())
+                                            : QString();
+                             }),
+                             Announcer::Manner::Polite);
 }
 
 QString BoardAccess::timeText() const {
@@ -137,7 +143,7 @@ void BoardAccess::refresh() {
         if (!board)
             continue;
         QAccessibleInterface* cell = board->cell(k);
-        send(cell, QAccessible::DescriptionChanged);
+        send(cell, QAccessible::NameChanged);
         if (changed.pressed || changed.checked) {
             QAccessibleStateChangeEvent event(cell, changed);
             send(event);
@@ -154,10 +160,6 @@ void BoardAccess::refresh() {
 
 void BoardAccess::turnChanged() {
     refresh();
-    if (!listening())
-        return;
-    if (BoardAccessible* board = boardInterface(surface_))
-        send(board, QAccessible::DescriptionChanged);
 }
 
 void BoardAccess::clockSwitched() {
@@ -181,8 +183,11 @@ void BoardAccess::sendRingFocus() {
 
 bool BoardAccess::eventFilter(QObject* watched, QEvent* event) {
     // Qt tells of the surface's own focus after its focus event; the cell
-    // under the ring follows.
-    if (watched == &surface_ && event->type() == QEvent::FocusIn)
+    // under the ring follows. Not when a box or another window gives the
+    // window back: Orca says the window and the board then, and the cell
+    // again would make the player wait for words heard before the box.
+    if (watched == &surface_ && event->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(event)->reason() != Qt::ActiveWindowFocusReason)
         QMetaObject::invokeMethod(this, &BoardAccess::sendRingFocus, Qt::QueuedConnection);
     // T asks for the time left.
     if (watched == &surface_ && event->type() == QEvent::KeyPress) {

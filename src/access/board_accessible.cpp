@@ -55,17 +55,17 @@ class CellAccessible : public BoardPart, public QAccessibleActionInterface {
         const BoardAccess* a = access();
         if (!a)
             return {};
-        switch (t) {
-        case QAccessible::Name:
-            return spokenPlace(k_, surface_->keyColumns());
-        case QAccessible::Description:
-            return spokenState(a->reading().cellState(k_),
-                               spokenPicture(a->reading().pictureName(k_)));
-        default:
+        // Place and state in the name, nothing in the description: Orca
+        // says a description as an utterance of its own and brailles only
+        // the name.
+        if (t != QAccessible::Name)
             return {};
-        }
+        return spokenCell(k_, surface_->keyColumns(), a->reading().cellState(k_),
+                          spokenPicture(a->reading().pictureName(k_)));
     }
-    QAccessible::Role role() const override { return QAccessible::Button; }
+    // Qt gives "client" AT-SPI's filler role, which Orca 43 neither says nor
+    // brailles: a cell is only its words.
+    QAccessible::Role role() const override { return QAccessible::Client; }
     QAccessible::State state() const override {
         QAccessible::State s;
         const BoardAccess* a = access();
@@ -186,8 +186,10 @@ class ClockAccessible : public BoardPart, public QAccessibleTextInterface {
 
 } // namespace
 
+// A filler, too: Orca 43 takes it for layout and names no "panel" when the
+// focus comes back to a cell.
 BoardAccessible::BoardAccessible(BoardSurface* surface)
-    : QAccessibleWidget(surface, QAccessible::Pane) {}
+    : QAccessibleWidget(surface, QAccessible::Client) {}
 
 BoardAccessible::~BoardAccessible() {
     for (QAccessible::Id id : children_)
@@ -256,7 +258,9 @@ QString BoardAccessible::text(QAccessible::Text t) const {
     case QAccessible::Name:
         return spoken::Board;
     case QAccessible::Description:
-        return a->reading().turnOver() ? spoken::TurnOver : QString();
+        // Orca reads it each time a box gives the focus back, and the
+        // messages tell already when a turn is over.
+        return {};
     default:
         return QAccessibleWidget::text(t);
     }

@@ -38,11 +38,15 @@ QString spokenState(CellState state, const QString& picture) {
     case CellState::Closed:
         return spoken::Closed;
     case CellState::Found:
-        return spoken::found(picture);
+        return spoken::Found;
     case CellState::Open:
         break;
     }
     return picture.isEmpty() ? spoken::NoPicture : picture;
+}
+
+QString spokenCell(int k, int columns, CellState state, const QString& picture) {
+    return spoken::cell(spokenPlace(k, columns), spokenState(state, picture));
 }
 
 QString spokenChange(const BoardSight& before, const BoardSight& after) {

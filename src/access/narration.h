@@ -18,10 +18,12 @@ struct BoardSight {
 // A picture file's name as spoken: without its folder and extension; empty
 // for no file.
 QString spokenPicture(const QString& fileName);
-// A cell's place ("rij 2, kolom 3") and what it shows ("dicht", the
-// picture, "gevonden" and the picture).
+// A cell's place ("2 3": row, column) and what it shows ("dicht", the
+// picture, or "gevonden"); the cell as a reader says and brailles it, both
+// in one: "2 3 dicht".
 QString spokenPlace(int k, int columns);
 QString spokenState(CellState state, const QString& picture);
+QString spokenCell(int k, int columns, CellState state, const QString& picture);
 
 // What a change of the board says, from one sight to the next: the picture
 // of a cell that opened and, for the second cell of a turn, the result; the

@@ -3,6 +3,8 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QLabel>
+#include <QStringList>
 #include <QWidget>
 
 namespace duovak {
@@ -27,12 +29,12 @@ QAccessibleInterface* roleWidgetFactory(const QString&, QObject* object) {
     return nullptr;
 }
 
-QString joined(const QString& first, const QString& second) {
-    if (first.isEmpty())
-        return second;
-    if (second.isEmpty())
-        return first;
-    return first + QStringLiteral(". ") + second;
+// The words of the texts, as they are now, in one message; `once` leaves
+// out words it holds already (a polite message said again).
+void addWords(QStringList& words, const std::vector<Announcer::Text>& texts, bool once) {
+    for (const Announcer::Text& text : texts)
+        if (QString said = text(); !said.isEmpty() && !(once && words.contains(said)))
+            words << std::move(said);
 }
 
 } // namespace
@@ -48,12 +50,15 @@ NoticeAnnouncer::NoticeAnnouncer(QWidget& window, QObject* parent) : QObject(par
     bar_->hide();
     notice_ = new RoleWidget(bar_, QAccessible::Notification);
     notice_->setObjectName(QStringLiteral("ReaderNotice"));
+    label_ = new QLabel(notice_);
+    label_->setObjectName(QStringLiteral("ReaderNoticeText"));
+    elapsed_.start();
     retry_.setSingleShot(true);
-    connect(&retry_, &QTimer::timeout, this, &NoticeAnnouncer::trySay);
+    connect(&retry_, &QTimer::timeout, this, &NoticeAnnouncer::sayWhatIsDue);
     // A box or window that becomes active may free a waiting message.
     connect(qApp, &QApplication::focusChanged, this, [this] {
-        if (!now_.isEmpty() || !polite_.isEmpty())
-            retry_.start(0);
+        if (!now_.empty() || !polite_.empty())
+            retryIn(0);
     });
 }
 
@@ -61,17 +66,24 @@ NoticeAnnouncer::~NoticeAnnouncer() {
     delete bar_.data();
 }
 
-void NoticeAnnouncer::announce(const QString& text, Manner manner) {
-    if (text.isEmpty())
+void NoticeAnnouncer::announce(Text text, Manner manner) {
+    if (!text)
         return;
-    if (manner == Manner::Now)
-        now_ = joined(now_, text);
-    else
-        polite_ << text;
+    (manner == Manner::Now ? now_ : polite_).push_back(std::move(text));
     // Said from the event loop, once whatever called has finished: a box it
-    // opens is then on its way.
-    if (!retry_.isActive())
-        retry_.start(0);
+    // opens is then on its way. What is said now does not wait for a
+    // polite message's turn.
+    if (manner == Manner::Now || !retry_.isActive())
+        retryIn(0);
+}
+
+void NoticeAnnouncer::retryIn(int ms) {
+    dueAt_ = now() + ms;
+    retry_.start(ms);
+}
+
+qint64 NoticeAnnouncer::now() const {
+    return clock_ ? clock_() : elapsed_.elapsed();
 }
 
 NoticeAnnouncer::Readiness NoticeAnnouncer::readiness() const {
@@ -84,48 +96,50 @@ NoticeAnnouncer::Readiness NoticeAnnouncer::readiness() const {
     return active ? Readiness::Ready : Readiness::Away;
 }
 
-void NoticeAnnouncer::trySay() {
-    if (now_.isEmpty() && polite_.isEmpty())
+void NoticeAnnouncer::sayWhatIsDue() {
+    dueAt_ = -1;
+    if (now_.empty() && polite_.empty())
         return;
-    if (const Readiness now = readiness(); now != Readiness::Ready) {
-        if (!waiting_.isValid())
-            waiting_.start();
-        if (waiting_.elapsed() >= (now == Readiness::BoxOpening ? BoxHoldMs : HoldMs)) {
+    const qint64 time = now();
+    if (const Readiness ready = readiness(); ready != Readiness::Ready) {
+        if (waitingSince_ < 0)
+            waitingSince_ = time;
+        if (time - waitingSince_ >= (ready == Readiness::BoxOpening ? BoxHoldMs : HoldMs)) {
             now_.clear();
             polite_.clear();
-            waiting_.invalidate();
+            waitingSince_ = -1;
             return;
         }
-        retry_.start(50);
+        retryIn(50);
         return;
     }
-    waiting_.invalidate();
-    if (now_.isEmpty() && sinceSaid_.isValid()) {
+    waitingSince_ = -1;
+    if (now_.empty() && time < spokenUntil_) {
         // Only polite ones: they wait until the last message has been said.
-        const qint64 left = speakingMs_ - sinceSaid_.elapsed();
-        if (left > 0) {
-            retry_.start(int(left));
-            return;
-        }
+        retryIn(int(spokenUntil_ - time));
+        return;
     }
-    // Polite ones follow what is said now, in the same message.
-    QString text = now_;
-    for (const QString& polite : std::as_const(polite_))
-        text = joined(text, polite);
-    now_.clear();
-    polite_.clear();
-    say(text);
+    std::vector<Text> polite = std::exchange(polite_, {});
+    // A polite message that has not had its time is cut off by this one,
+    // which says it again.
+    if (!now_.empty() && time < spokenUntil_)
+        polite.insert(polite.begin(), politeSaid_.begin(), politeSaid_.end());
+    QStringList words;
+    addWords(words, std::exchange(now_, {}), false);
+    const qsizetype urgent = words.size();
+    addWords(words, polite, true);
+    politeSaid_ = words.size() > urgent ? std::move(polite) : std::vector<Text>{};
+    if (!words.isEmpty())
+        say(words.join(QStringLiteral(". ")));
 }
 
 void NoticeAnnouncer::say(const QString& text) {
-    sinceSaid_.start();
-    speakingMs_ = qint64(text.size()) * SpeakingMsPerChar;
+    spokenUntil_ = now() + qint64(text.size()) * SpeakingMsPerChar;
     if (sink_) {
         sink_(text);
         return;
     }
-    // The name carries the text: readers read a notification by its name.
-    notice_->setAccessibleName(text);
+    label_->setText(text);
     QAccessibleEvent event(notice_, QAccessible::ObjectShow);
     QAccessible::updateAccessibility(&event);
 }

@@ -8,8 +8,6 @@
 namespace duovak::spoken {
 
 inline const QString Board = QStringLiteral("Speelveld");
-inline const QString TurnOver =
-    QStringLiteral("De beurt is om: druk nog een keer om de vakken om te draaien");
 inline const QString Clock = QStringLiteral("Resterende tijd");
 inline const QString GameStarted = QStringLiteral("Het spel is begonnen, de tijd loopt");
 inline QString gameEnded(const QString& secondsLeft) {
@@ -17,25 +15,27 @@ inline QString gameEnded(const QString& secondsLeft) {
 }
 
 // The cells and what play announces, short: a blind player races the same
-// clock.
+// clock, and every word costs a fraction of a second at a fast rate. A cell
+// is its row and column, then what it shows, in one utterance: "3 5 dicht".
 inline QString place(int row, int column) {
-    return QStringLiteral("rij %1, kolom %2").arg(row).arg(column);
+    return QStringLiteral("%1 %2").arg(row).arg(column);
+}
+inline QString cell(const QString& place, const QString& state) {
+    return QStringLiteral("%1 %2").arg(place, state);
 }
 inline const QString Closed = QStringLiteral("dicht");
 // An open cell without a picture of its own.
 inline const QString NoPicture = QStringLiteral("leeg");
-// A found cell, and the second cell of a turn that found a pair; without a
-// picture, only that it is found.
-inline QString found(const QString& picture) {
-    return picture.isEmpty() ? QStringLiteral("gevonden")
-                             : QStringLiteral("gevonden %1").arg(picture);
-}
+// A found cell is out of play: its picture says nothing the player needs.
+inline const QString Found = QStringLiteral("gevonden");
+// The second cell of a turn that found a pair; without a picture, only that
+// it is found.
 inline QString pairFound(const QString& picture) {
-    return picture.isEmpty() ? QStringLiteral("gevonden")
-                             : QStringLiteral("gevonden: %1").arg(picture);
+    return picture.isEmpty() ? Found : QStringLiteral("%1: %2").arg(Found, picture);
 }
+// A miss: both pictures, and that the next press only ends the turn.
 inline QString noPair(const QString& second, const QString& first) {
-    return QStringLiteral("%1, geen paar met %2. Druk, beurt voorbij").arg(second, first);
+    return QStringLiteral("%1, %2, beurt om").arg(second, first);
 }
 // The press that ends a turn covers its cells again.
 inline const QString TurnEnded = Closed;

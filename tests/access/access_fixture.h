@@ -31,7 +31,8 @@ class AccessFixture : public BoardFixture {
     QAccessibleInterface* boardAccessible() const;
     QAccessibleInterface* cell(int k) const { return boardAccessible()->child(k - 1); }
     QAccessibleInterface* clock() const { return boardAccessible()->child(34); }
-    QString stateOf(int k) const { return cell(k)->text(QAccessible::Description); }
+    // What a reader says and brailles of cell k: its place and what it shows.
+    QString cellText(int k) const { return cell(k)->text(QAccessible::Name); }
 
     // Loads a small bitmap written as `name` into cell k, as a game start does.
     void loadInto(int k, const QString& name);

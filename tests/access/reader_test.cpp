@@ -43,11 +43,13 @@ TEST_F(Reader, TheWindowTheBoardItsCellsAndTheClock) {
         SCOPED_TRACE(k);
         QAccessibleInterface* c = cell(k);
         ASSERT_NE(c, nullptr);
+        // Place and state in one name, no description: a reader says it in
+        // one go and brailles all of it; the role is one Orca leaves unsaid.
         const QString name =
-            QStringLiteral("rij %1, kolom %2").arg((k - 1) / 7 + 1).arg((k - 1) % 7 + 1);
+            QStringLiteral("%1 %2 dicht").arg((k - 1) / 7 + 1).arg((k - 1) % 7 + 1);
         EXPECT_EQ(c->text(QAccessible::Name), name);
-        EXPECT_EQ(c->text(QAccessible::Description), "dicht");
-        EXPECT_EQ(c->role(), QAccessible::Button);
+        EXPECT_EQ(c->text(QAccessible::Description), "");
+        EXPECT_EQ(c->role(), QAccessible::Client);
         EXPECT_EQ(c->parent(), boardAccessible());
         EXPECT_EQ(boardAccessible()->indexOfChild(c), k - 1);
         // Asked twice, the same object: a reader's references stay good.
@@ -56,8 +58,12 @@ TEST_F(Reader, TheWindowTheBoardItsCellsAndTheClock) {
         EXPECT_EQ(c->rect(), QRect(form().surface().mapToGlobal(rect.topLeft()), rect.size()));
         EXPECT_EQ(boardAccessible()->childAt(c->rect().center().x(), c->rect().center().y()), c);
     }
-    EXPECT_EQ(cell(9)->text(QAccessible::Name), "rij 2, kolom 2");
-    EXPECT_EQ(cell(34)->text(QAccessible::Name), "rij 5, kolom 6");
+    EXPECT_EQ(cell(9)->text(QAccessible::Name), "2 2 dicht");
+    EXPECT_EQ(cell(34)->text(QAccessible::Name), "5 6 dicht");
+    // Nor is the board's role said, nor has it a description to read each
+    // time the focus comes back to it.
+    EXPECT_EQ(boardAccessible()->role(), QAccessible::Client);
+    EXPECT_EQ(boardAccessible()->text(QAccessible::Description), "");
 
     ASSERT_NE(clock(), nullptr);
     EXPECT_EQ(clock()->text(QAccessible::Name), "Resterende tijd");
@@ -71,37 +77,35 @@ TEST_F(Reader, CellStatesBeforeAndAfterPresses) {
     loadInto(1, "kat.bmp");
     loadInto(4, "kat.bmp");
     pressCell(1);
-    EXPECT_EQ(stateOf(1), "kat");
+    EXPECT_EQ(cellText(1), "1 1 kat");
     EXPECT_TRUE(cell(1)->state().pressed);
     EXPECT_FALSE(cell(1)->state().checked);
-    EXPECT_EQ(boardAccessible()->text(QAccessible::Description), "");
     // A cell without a picture is open all the same.
     pressCell(2);
-    EXPECT_EQ(stateOf(2), "leeg");
-    EXPECT_EQ(boardAccessible()->text(QAccessible::Description),
-              "De beurt is om: druk nog een keer om de vakken om te draaien");
+    EXPECT_EQ(cellText(2), "1 2 leeg");
     // The press that ends the turn closes both.
     pressCell(20);
-    for (int k : {1, 2, 20})
-        EXPECT_EQ(stateOf(k), "dicht") << k;
-    EXPECT_EQ(boardAccessible()->text(QAccessible::Description), "");
+    EXPECT_EQ(cellText(1), "1 1 dicht");
+    EXPECT_EQ(cellText(2), "1 2 dicht");
+    EXPECT_EQ(cellText(20), "3 6 dicht");
 
     pressCell(1);
     boxes_.thenMessage([&](const ShownBox&) {
         // While the praise is open both pictures show.
-        EXPECT_EQ(stateOf(1), "kat");
-        EXPECT_EQ(stateOf(4), "kat");
+        EXPECT_EQ(cellText(1), "1 1 kat");
+        EXPECT_EQ(cellText(4), "1 4 kat");
     });
     pressCell(4);
+    EXPECT_EQ(cellText(1), "1 1 gevonden");
+    EXPECT_EQ(cellText(4), "1 4 gevonden");
     for (int k : {1, 4}) {
-        EXPECT_EQ(stateOf(k), "gevonden kat") << k;
         EXPECT_TRUE(cell(k)->state().checked) << k;
         EXPECT_FALSE(cell(k)->state().pressed) << k;
     }
-    EXPECT_EQ(stateOf(2), "dicht");
+    EXPECT_EQ(cellText(2), "1 2 dicht");
     // A game start hides the markers: the cells are closed again.
     resetBoardAsStart();
-    EXPECT_EQ(stateOf(1), "dicht");
+    EXPECT_EQ(cellText(1), "1 1 dicht");
     EXPECT_FALSE(cell(1)->state().checked);
 }
 
@@ -111,51 +115,45 @@ TEST_F(Reader, EveryChangeIsTold) {
     // A picture loaded under a cover changes nothing a reader hears.
     loadInto(2, "boom.bmp");
     pressCell(1);
-    const auto described = heardAbout("rij 1, kolom 1", QAccessible::DescriptionChanged);
-    ASSERT_EQ(described.size(), 1u);
-    EXPECT_EQ(described[0].description, "zon");
-    const auto states = heardAbout("rij 1, kolom 1", QAccessible::StateChanged);
+    // The events carry the name as it is once they are sent.
+    ASSERT_EQ(heardAbout("1 1 zon", QAccessible::NameChanged).size(), 1u);
+    const auto states = heardAbout("1 1 zon", QAccessible::StateChanged);
     ASSERT_EQ(states.size(), 1u);
     EXPECT_TRUE(states[0].changed.pressed);
     // Nothing about cells that did not change.
-    EXPECT_TRUE(heardAbout("rij 1, kolom 2", QAccessible::DescriptionChanged).empty());
+    EXPECT_TRUE(heardAbout("1 2 dicht", QAccessible::NameChanged).empty());
+    EXPECT_TRUE(heardAbout("1 2 boom", QAccessible::NameChanged).empty());
 
     boxes_.thenMessage();
     pressCell(4);
-    for (const char* name : {"rij 1, kolom 1", "rij 1, kolom 4"}) {
+    for (const char* name : {"1 1 gevonden", "1 4 gevonden"}) {
         SCOPED_TRACE(name);
-        const auto found = heardAbout(name, QAccessible::DescriptionChanged);
-        ASSERT_FALSE(found.empty());
-        EXPECT_TRUE(found.back().description.startsWith("gevonden"));
+        EXPECT_FALSE(heardAbout(name, QAccessible::NameChanged).empty());
         const auto checked = heardAbout(name, QAccessible::StateChanged);
         ASSERT_FALSE(checked.empty());
         EXPECT_TRUE(checked.back().changed.checked);
     }
-    // The overlay came up: the board's description tells the turn is over.
-    const auto turn = heardAbout("Speelveld", QAccessible::DescriptionChanged);
-    ASSERT_EQ(turn.size(), 1u);
-    EXPECT_NE(turn[0].description, "");
+    // No description changes: the cells and the board have none.
+    EXPECT_TRUE(heardAbout("Speelveld", QAccessible::DescriptionChanged).empty());
+    EXPECT_TRUE(heardAbout("1 4 gevonden", QAccessible::DescriptionChanged).empty());
 }
 
 TEST_F(Reader, WhatTheBoardChangesReachesTheReaderByTheWindowsObserver) {
     // Set on the board directly, as no control or key would: the one road
     // from the board to the reader is the window's observer of the board.
-    const QString name = cell(9)->text(QAccessible::Name);
     heard().clear();
     arrange(board()).cover(9).hide();
-    auto described = heardAbout(name, QAccessible::DescriptionChanged);
-    ASSERT_EQ(described.size(), 1u);
-    EXPECT_EQ(described[0].description, spokenState(CellState::Open, {}));
+    const QString open = spokenCell(9, 7, CellState::Open, {});
+    EXPECT_EQ(heardAbout(open, QAccessible::NameChanged).size(), 1u);
     arrange(board()).marker(9).show();
-    described = heardAbout(name, QAccessible::DescriptionChanged);
-    ASSERT_EQ(described.size(), 2u);
-    EXPECT_EQ(described[1].description, spokenState(CellState::Found, {}));
-    const auto states = heardAbout(name, QAccessible::StateChanged);
-    ASSERT_EQ(states.size(), 2u);
-    EXPECT_TRUE(states[0].changed.pressed);
-    EXPECT_TRUE(states[1].changed.checked);
-    arrange(board()).overlay().show();
-    EXPECT_EQ(heardAbout("Speelveld", QAccessible::DescriptionChanged).size(), 1u);
+    const QString found = spokenCell(9, 7, CellState::Found, {});
+    EXPECT_EQ(heardAbout(found, QAccessible::NameChanged).size(), 1u);
+    const auto opened = heardAbout(open, QAccessible::StateChanged);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_TRUE(opened[0].changed.pressed);
+    const auto checked = heardAbout(found, QAccessible::StateChanged);
+    ASSERT_EQ(checked.size(), 1u);
+    EXPECT_TRUE(checked[0].changed.checked);
     // The clock: the count the start set, as T says it before any tick.
     arrange(board()).timeLeft() = 47;
     EXPECT_EQ(BoardAccess::of(&form().surface())->timeText(), spoken::clockStopped(47));
@@ -202,10 +200,43 @@ TEST_F(Reader, FocusFollowsTheRing) {
     EXPECT_EQ(boardAccessible()->focusChild(), cell(2));
     EXPECT_TRUE(cell(2)->state().focused);
     EXPECT_FALSE(cell(1)->state().focused);
-    EXPECT_EQ(heardAbout("rij 1, kolom 2", QAccessible::Focus).size(), 1u);
+    EXPECT_EQ(heardAbout("1 2 dicht", QAccessible::Focus).size(), 1u);
     QTest::keyClick(&form().surface(), Qt::Key_End);
     EXPECT_EQ(boardAccessible()->focusChild(), cell(34));
-    EXPECT_EQ(heardAbout("rij 5, kolom 6", QAccessible::Focus).size(), 1u);
+    EXPECT_EQ(heardAbout("5 6 dicht", QAccessible::Focus).size(), 1u);
+    QTest::keyClick(&form().surface(), Qt::Key_3);
+    QTest::keyClick(&form().surface(), Qt::Key_5);
+    EXPECT_EQ(boardAccessible()->focusChild(), cell(19));
+    EXPECT_EQ(heardAbout("3 5 dicht", QAccessible::Focus).size(), 1u);
+}
+
+TEST_F(Reader, TheCellIsNotToldAgainWhenABoxGivesTheWindowBack) {
+    form().show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    QTest::keyClick(&form().surface(), Qt::Key_Right);
+    // The focus goes to the board's panel and back, as the menu's does: the
+    // ringed cell is told again.
+    heard().clear();
+    form().surface().clearFocus();
+    form().surface().setFocus(Qt::PopupFocusReason);
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return !heardAbout("1 2 dicht", QAccessible::Focus).empty(); }));
+    // Another window takes the keys and gives them back: the reader names
+    // the window and the board, and the player heard the cell before.
+    QWidget box;
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    heard().clear();
+    box.close();
+    form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
+    ASSERT_TRUE(form().surface().hasFocus());
+    // What the focus event queued has run, and a later key still tells.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(heardAbout("1 2 dicht", QAccessible::Focus).empty());
+    QTest::keyClick(&form().surface(), Qt::Key_Left);
+    EXPECT_EQ(heardAbout("1 1 dicht", QAccessible::Focus).size(), 1u);
 }
 
 TEST_F(Reader, PressActionPressesTheCell) {
@@ -217,7 +248,7 @@ TEST_F(Reader, PressActionPressesTheCell) {
     EXPECT_TRUE(cover(9).visible());
     QCoreApplication::processEvents();
     EXPECT_FALSE(cover(9).visible());
-    EXPECT_EQ(stateOf(9), "leeg");
+    EXPECT_EQ(cellText(9), "2 2 leeg");
     EXPECT_EQ(form().surface().ringCell(), 9);
 }
 

@@ -1,17 +1,13 @@
 // What the screen reader is given to say: the cells' texts, one message per
-// key or press for each situation of play, the time on T and its warnings,
-// and the announcer's rules (nothing while the program is not active, a
-// polite message after the last one).
+// key or press for each situation of play, the time on T and its warnings.
 #include "access_fixture.h"
 
 #include "access/announcer.h"
 #include "access/board_access.h"
 #include "access/narration.h"
-#include "access/notice_announcer.h"
 #include "writers/bmp_writer.h"
 
 #include <QAccessibleWidget>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
@@ -20,37 +16,37 @@
 namespace duovak::testing {
 namespace {
 
-TEST(SpokenTexts, CellsArePlacedAndShowTheirPicturesName) {
-    EXPECT_EQ(spokenPlace(1, 7), "rij 1, kolom 1");
-    EXPECT_EQ(spokenPlace(10, 7), "rij 2, kolom 3");
-    EXPECT_EQ(spokenPlace(34, 7), "rij 5, kolom 6");
-
+TEST(SpokenTexts, ACellIsItsRowColumnAndWhatItShowsInAtMostFourWords) {
     struct Case {
+        int k;
+        CellState state;
+        const char* picture;
+        const char* spoken;
+    };
+    const Case cells[] = {
+        {1, CellState::Closed, "zon", "1 1 dicht"}, {10, CellState::Open, "zon", "2 3 zon"},
+        {7, CellState::Open, "", "1 7 leeg"},       {8, CellState::Found, "zon", "2 1 gevonden"},
+        {34, CellState::Found, "", "5 6 gevonden"}, {29, CellState::Closed, "", "5 1 dicht"},
+        {19, CellState::Open, "ZON", "3 5 ZON"},
+    };
+    for (const Case& c : cells) {
+        const QString spoken = spokenCell(c.k, 7, c.state, QString::fromUtf8(c.picture));
+        EXPECT_EQ(spoken, QString::fromUtf8(c.spoken)) << c.k;
+        EXPECT_LE(spoken.split(QLatin1Char(' ')).size(), 4) << c.spoken;
+    }
+
+    struct File {
         const char* file;
         const char* spoken;
     };
-    const Case files[] = {
+    const File files[] = {
         {"zon.jpg", "zon"},         {"/home/anna/Pictures/kat.jpeg", "kat"},
         {"ZON.JPG", "ZON"},         {"vakantie.2023.bmp", "vakantie.2023"},
         {"geen-punt", "geen-punt"}, {"map.d/huis", "huis"},
         {".jpg", ".jpg"},           {"", ""},
     };
-    for (const Case& c : files)
+    for (const File& c : files)
         EXPECT_EQ(spokenPicture(QString::fromUtf8(c.file)), QString::fromUtf8(c.spoken)) << c.file;
-
-    struct State {
-        CellState state;
-        const char* picture;
-        const char* spoken;
-    };
-    const State states[] = {
-        {CellState::Closed, "zon", "dicht"}, {CellState::Open, "zon", "zon"},
-        {CellState::Open, "", "leeg"},       {CellState::Found, "zon", "gevonden zon"},
-        {CellState::Found, "", "gevonden"},
-    };
-    for (const State& c : states)
-        EXPECT_EQ(spokenState(c.state, QString::fromUtf8(c.picture)), QString::fromUtf8(c.spoken))
-            << c.spoken;
 }
 
 // A board of 34 cells, cell k showing picture "p<k>" (cell 3: none), with
@@ -80,9 +76,9 @@ TEST(SpokenTexts, EachChangeOfPlaySaysWhatHappened) {
         {"the first cell of a turn", sight({}), sight({9}), "p9"},
         {"a first cell without a picture", sight({}), sight({3}), "leeg"},
         {"a second cell that is no partner", sight({1}), sight({1, 2}, {}, true),
-         "p2, geen paar met p1. Druk, beurt voorbij"},
+         "p2, p1, beurt om"},
         {"a miss on a cell without a picture", sight({3}), sight({3, 2}, {}, true),
-         "p2, geen paar met leeg. Druk, beurt voorbij"},
+         "p2, leeg, beurt om"},
         // While the praise box is open both cells show, no marker yet.
         {"the partner, the praise box open", sight({9}), sight({9, 32}), "gevonden: p32"},
         {"the partner opened first", sight({32}), sight({32, 9}), "gevonden: p9"},
@@ -109,7 +105,8 @@ struct Said {
 
 class RecordingAnnouncer : public Announcer {
   public:
-    void announce(const QString& text, Manner manner) override { said.push_back({text, manner}); }
+    using Announcer::announce;
+    void announce(Text text, Manner manner) override { said.push_back({text(), manner}); }
     std::vector<Said> said;
 };
 
@@ -155,35 +152,36 @@ TEST_F(Spoken, AGameByKeysSaysOneMessagePerKey) {
     // cell itself.
     key(Qt::Key_Space);
     EXPECT_EQ(said(), Texts{});
-    EXPECT_EQ(cell(1)->text(QAccessible::Name), "rij 1, kolom 1");
-    EXPECT_EQ(stateOf(1), "dicht");
+    EXPECT_EQ(cellText(1), "1 1 dicht");
     key(Qt::Key_Space);
     EXPECT_EQ(said(), Texts{"zon"});
-    EXPECT_EQ(stateOf(1), "zon");
+    EXPECT_EQ(cellText(1), "1 1 zon");
     // The same cell again: nothing happens, nothing is said.
     key(Qt::Key_Return);
     EXPECT_EQ(said(), Texts{});
     key(Qt::Key_Right);
     EXPECT_EQ(said(), Texts{});
     key(Qt::Key_Space);
-    EXPECT_EQ(said(), Texts{"huis, geen paar met zon. Druk, beurt voorbij"});
+    EXPECT_EQ(said(), Texts{"huis, zon, beurt om"});
     key(Qt::Key_Space);
     EXPECT_EQ(said(), Texts{"dicht"});
 
-    // A pair; the message comes while the praise box is open, as its
-    // event loop runs.
+    // A pair, its second cell reached by the row's and the column's digit;
+    // the message comes while the praise box is open, as its event loop
+    // runs. A jump says nothing itself: the reader reads the focused cell.
     key(Qt::Key_Home);
     key(Qt::Key_Space);
     EXPECT_EQ(said(), Texts{"zon"});
-    for (int i = 0; i < 3; ++i)
-        key(Qt::Key_Right);
+    key(Qt::Key_1);
+    key(Qt::Key_4);
+    EXPECT_EQ(said(), Texts{});
     boxes_.thenMessage([&](const ShownBox&) {
         settle();
         EXPECT_EQ(said(), Texts{"gevonden: zon"});
     });
     key(Qt::Key_Space);
     EXPECT_EQ(said(), Texts{});
-    EXPECT_EQ(stateOf(4), "gevonden zon");
+    EXPECT_EQ(cellText(4), "1 4 gevonden");
     key(Qt::Key_Enter, Qt::KeypadModifier);
     EXPECT_EQ(said(), Texts{"dicht"});
     // On a found cell a press does nothing.
@@ -191,6 +189,17 @@ TEST_F(Spoken, AGameByKeysSaysOneMessagePerKey) {
     EXPECT_EQ(said(), Texts{});
     for (const Said& s : announcer_.said)
         EXPECT_EQ(s.manner, Announcer::Manner::Now);
+}
+
+TEST_F(Spoken, TheOverlaySetOnTheBoardIsToldByTheWindowsObserver) {
+    // As no key would: the overlay comes and goes on the board itself; its
+    // going is the end of a turn.
+    arrange(board()).overlay().show();
+    settle();
+    EXPECT_EQ(said(), Texts{});
+    arrange(board()).overlay().hide();
+    settle();
+    EXPECT_EQ(said(), Texts{"dicht"});
 }
 
 TEST_F(Spoken, APairWhoseBoxRunsNoEventLoopIsToldAfterIt) {
@@ -211,7 +220,7 @@ TEST_F(Spoken, TheMouseAndTheReadersPressActionAreToldAsKeysAre) {
     cell(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     settle();
     settle();
-    EXPECT_EQ(said(), Texts{"zon, geen paar met huis. Druk, beurt voorbij"});
+    EXPECT_EQ(said(), Texts{"zon, huis, beurt om"});
 }
 
 TEST_F(Spoken, AStartIsToldOnceWithItsSeconds) {
@@ -280,105 +289,6 @@ TEST_F(Spoken, TheTimeIsToldPolitelyAtSixtyThirtyAndTenSeconds) {
     form().Timer1().tick();
     settle();
     EXPECT_EQ(said(), Texts{});
-}
-
-// The announcer of the real window, with a check of whether the program is
-// active that the test sets.
-class Notices : public AccessFixture {
-  protected:
-    void SetUp() override {
-        AccessFixture::SetUp();
-        announcer().setReadinessCheck([this] { return readiness_; });
-        announcer().setSink([this](const QString& text) {
-            heard_.push_back(text);
-            heardAt_.push_back(clock_.elapsed());
-        });
-        clock_.start();
-    }
-
-  public:
-    NoticeAnnouncer& announcer() {
-        return dynamic_cast<NoticeAnnouncer&>(BoardAccess::of(&form().surface())->announcer());
-    }
-    NoticeAnnouncer::Readiness readiness_ = NoticeAnnouncer::Readiness::Ready;
-    std::vector<QString> heard_;
-    std::vector<qint64> heardAt_;
-    QElapsedTimer clock_;
-};
-
-TEST_F(Notices, AReaderFindsTheNotificationInAStatusBarOfTheWindow) {
-    QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(&announcer().notice());
-    ASSERT_NE(notice, nullptr);
-    EXPECT_EQ(notice->role(), QAccessible::Notification);
-    ASSERT_NE(notice->parent(), nullptr);
-    EXPECT_EQ(notice->parent()->role(), QAccessible::StatusBar);
-    EXPECT_EQ(notice->parent()->parent(), window());
-    // Never seen on the screen.
-    EXPECT_TRUE(notice->state().invisible);
-    EXPECT_FALSE(announcer().notice().isVisible());
-}
-
-TEST_F(Notices, WhatIsAnnouncedInOneGoIsOneMessage) {
-    announcer().announce(QStringLiteral("zon"), Announcer::Manner::Now);
-    announcer().announce(QStringLiteral("nog 30 seconden"), Announcer::Manner::Polite);
-    announcer().announce(QStringLiteral("dicht"), Announcer::Manner::Now);
-    EXPECT_TRUE(heard_.empty()) << "said before the caller had finished";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 1000));
-    EXPECT_EQ(heard_[0], "zon. dicht. nog 30 seconden");
-}
-
-TEST_F(Notices, NothingIsSaidWhileTheProgramIsNotActive) {
-    using Readiness = NoticeAnnouncer::Readiness;
-    readiness_ = Readiness::Away;
-    announcer().announce(QStringLiteral("zon"), Announcer::Manner::Now);
-    // Held for a while: the board may be about to become active again.
-    QTest::qWait(300);
-    EXPECT_TRUE(heard_.empty());
-    readiness_ = Readiness::Ready;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 1000));
-    EXPECT_EQ(heard_[0], "zon");
-
-    // Dropped once it has waited too long.
-    readiness_ = Readiness::Away;
-    announcer().announce(QStringLiteral("nog 10 seconden"), Announcer::Manner::Polite);
-    QTest::qWait(NoticeAnnouncer::HoldMs + 300);
-    readiness_ = Readiness::Ready;
-    announcer().announce(QStringLiteral("huis"), Announcer::Manner::Now);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 2; }, 1000));
-    EXPECT_EQ(heard_[1], "huis");
-}
-
-TEST_F(Notices, AMessageWaitsLongerForABoxThatIsOpening) {
-    using Readiness = NoticeAnnouncer::Readiness;
-    readiness_ = Readiness::BoxOpening;
-    announcer().announce(QStringLiteral("gevonden: zon"), Announcer::Manner::Now);
-    QTest::qWait(NoticeAnnouncer::HoldMs + 300);
-    EXPECT_TRUE(heard_.empty()) << "said before the box was active";
-    readiness_ = Readiness::Ready;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 1000));
-    EXPECT_EQ(heard_[0], "gevonden: zon");
-}
-
-TEST_F(Notices, TheRealCheckHoldsAMessageUntilTheWindowIsActive) {
-    announcer().setReadinessCheck({});
-    // No window of the program is active yet.
-    announcer().announce(QStringLiteral("zon"), Announcer::Manner::Now);
-    QTest::qWait(300);
-    EXPECT_TRUE(heard_.empty());
-    form().show();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form()));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 1000));
-    EXPECT_EQ(heard_[0], "zon");
-}
-
-TEST_F(Notices, APoliteMessageWaitsUntilTheLastOneHasBeenSaid) {
-    const QString name = QStringLiteral("huis, geen paar met zon. Druk, beurt voorbij");
-    announcer().announce(name, Announcer::Manner::Now);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 1; }, 1000));
-    announcer().announce(QStringLiteral("nog 30 seconden"), Announcer::Manner::Polite);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return heard_.size() == 2; }, 10000));
-    EXPECT_EQ(heard_[1], "nog 30 seconden");
-    EXPECT_GE(heardAt_[1] - heardAt_[0], qint64(name.size()) * NoticeAnnouncer::SpeakingMsPerChar);
 }
 
 } // namespace

@@ -45,20 +45,21 @@ start_atspi() {
 # The board as the reader sees it, one object a line (see atspi_board.py).
 board_dump() { /usr/bin/python3 "$ATSPI_BOARD" dump; }
 
-# The line of cell $1: "cell|k|name|state|flags".
+# The line of cell $1: "cell|k|name|flags"; the name is the cell's place
+# and what it shows ("1 2 dicht").
 cell_line() { board_dump | awk -F'|' -v k="$1" '$1 == "cell" && $2 == k'; }
 
 # How long the waits below wait, in seconds: the sanitizer build on a busy
 # machine is slow to start a game.
 ATSPI_WAIT=${ATSPI_WAIT:-20}
 
-# Waits until cell $1 reads state $2 and, if given, its flags match the
-# pattern $3; fails with what it read instead.
+# Waits until cell $1 reads $2 (its place and state, "1 2 dicht") and, if
+# given, its flags match the pattern $3; fails with what it read instead.
 expect_cell() {
     local line="" until=$((SECONDS + ATSPI_WAIT))
     while :; do
         line=$(cell_line "$1")
-        [[ "$(cut -d'|' -f4 <<<"$line")" == "$2" && "$(cut -d'|' -f5 <<<"$line")" =~ ${3:-} ]] &&
+        [[ "$(cut -d'|' -f3 <<<"$line")" == "$2" && "$(cut -d'|' -f4 <<<"$line")" =~ ${3:-} ]] &&
             return 0
         [[ $SECONDS -lt $until ]] || fail "cell $1: expected '$2' (flags '${3:-}'), read '$line'"
         sleep 0.1

@@ -62,8 +62,8 @@ def dump():
     print(f"window|{window.name}|{active}")
     print(f"board|{board.name}|{board.description}|{board.childCount}")
     for i, child in enumerate(board):
-        if child.getRole() == pyatspi.ROLE_PUSH_BUTTON:
-            print(f"cell|{i + 1}|{child.name}|{child.description}|{states(child)}")
+        if child.getRole() == pyatspi.ROLE_FILLER:
+            print(f"cell|{i + 1}|{child.name}|{states(child)}")
         else:
             print(f"clock|{child.name}|{text_of(child)}|{child.description}")
 
@@ -80,7 +80,8 @@ def watch(path):
         out.write(f"{event.type}|{name}|{description}|{event.detail1}|{event.any_data}\n")
 
     pyatspi.Registry.registerEventListener(
-        seen, "object:property-change:accessible-description", "object:state-changed:focused",
+        seen, "object:property-change:accessible-name",
+        "object:property-change:accessible-description", "object:state-changed:focused",
         "object:state-changed:checked", "object:state-changed:pressed", "object:text-changed",
         "focus:")
     out.write("watching\n")

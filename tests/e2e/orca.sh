@@ -183,3 +183,22 @@ start_board_by_ear() {
     # The submenu's key works once the menu shows.
     open_menu_with access_key s
 }
+
+# What Orca put on the braille display, one line of the log a line, each
+# after its log line's number, from log line $1 on.
+orca_braille() {
+    tail -n "+${1:-1}" "$ORCA_LOG" 2>/dev/null | grep -n "BRAILLE LINE:  '" |
+        sed -E "s/^([0-9]+):.*BRAILLE LINE:  '(.*)'$/\1:\2/"
+}
+
+# Waits until Orca has brailled a line that is exactly $1 (an extended
+# regular expression) since log line $2 (for up to $3 seconds, default
+# ATSPI_WAIT); fails with what it brailled instead.
+orca_brailled() {
+    local until=$((SECONDS + ${3:-$ATSPI_WAIT}))
+    until orca_braille "$2" | cut -d: -f2- | grep -Eqx -- "$1"; do
+        [[ $SECONDS -lt $until ]] ||
+            fail "Orca did not braille '$1'; since line $2 it brailled: $(orca_braille "$2" | cut -d: -f2- | tail -20 | tr '\n' '|')"
+        sleep 0.1
+    done
+}

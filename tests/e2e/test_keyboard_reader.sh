@@ -17,7 +17,8 @@ close_box_with Return 1
 WIN=$(board_window)
 sleep 0.5
 
-# Before a game: every cell named by its place and closed, the clock empty.
+# Before a game: every cell named by its place and as closed, the clock
+# empty.
 dump=$(board_dump)
 grep -q '^window|duovak|' <<<"$dump" || fail "the window is not named duovak: $(head -1 <<<"$dump")"
 grep -qx 'board|Speelveld||35' <<<"$dump" || fail "the board: $(grep '^board' <<<"$dump")"
@@ -25,10 +26,10 @@ grep -qx 'board|Speelveld||35' <<<"$dump" || fail "the board: $(grep '^board' <<
 for k in 1 7 8 29 34; do
     row=$(((k - 1) / 7 + 1))
     column=$(((k - 1) % 7 + 1))
-    grep -q "^cell|$k|rij $row, kolom $column|dicht|" <<<"$dump" ||
+    grep -q "^cell|$k|$row $column dicht|" <<<"$dump" ||
         fail "cell $k reads '$(grep "^cell|$k|" <<<"$dump")'"
 done
-[[ $(grep -c '^cell|[0-9]*|[^|]*|dicht|' <<<"$dump") -eq 34 ]] || fail "a cell is not closed: $dump"
+[[ $(grep -c '^cell|[0-9]*|[1-5] [1-7] dicht|' <<<"$dump") -eq 34 ]] || fail "a cell is not closed: $dump"
 grep -qx 'clock|Resterende tijd||' <<<"$dump" || fail "the clock: $(grep '^clock' <<<"$dump")"
 
 events="$E2E_WORK/events.txt"
@@ -48,49 +49,44 @@ expect_dump clock '^clock\|Resterende tijd\|1[01][0-9]\|Het spel is begonnen'
 
 # A miss: cell 1 (the ring starts there; the first Space only shows it),
 # then cell 2; Enter ends the turn.
-expect_cell 1 dicht focused
+expect_cell 1 "1 1 dicht" focused
 press_key space
-expect_cell 1 dicht focused
+expect_cell 1 "1 1 dicht" focused
 press_key space
-expect_cell 1 "ZON" pressed
+expect_cell 1 "1 1 ZON" pressed
 press_key Right
-expect_cell 2 dicht focused
+expect_cell 2 "1 2 dicht" focused
 press_key space
-expect_cell 2 "huis" 'focused,pressed'
-expect_dump board '^board\|Speelveld\|De beurt is om'
+expect_cell 2 "1 2 huis" 'focused,pressed'
 [[ $(box_count) -eq 1 ]] || fail "a miss showed a box: $(wait_box 2)"
 press_key Return
-expect_cell 1 dicht
-expect_cell 2 dicht
-expect_dump board '^board\|Speelveld\|\|35$'
+expect_cell 1 "1 1 dicht"
+expect_cell 2 "1 2 dicht"
 
 # A pair: cells 1 and 4, reached with Home and the arrows.
 press_key Home
 press_key space
-expect_cell 1 "ZON"
+expect_cell 1 "1 1 ZON"
 for _ in 1 2 3; do press_key Right; done
 press_key space
 expect_box 2 "duovak" "$PRAISE" 10 >/dev/null
 close_box_with Return 2
-expect_cell 1 "gevonden ZON"
-expect_cell 4 "gevonden ZON" 'focused,checked'
-expect_dump board '^board\|Speelveld\|De beurt is om'
+expect_cell 1 "1 1 gevonden"
+expect_cell 4 "1 4 gevonden" 'focused,checked'
 press_key space
-expect_dump board '^board\|Speelveld\|\|35$'
 # A found cell takes a press without effect.
 press_key Home
 press_key space
 sleep 0.5
-expect_cell 1 "gevonden ZON"
-expect_dump board '^board\|Speelveld\|\|35$'
+expect_cell 1 "1 1 gevonden"
 [[ $(box_count) -eq 2 ]] || fail "a press on a found cell showed a box: $(wait_box 3)"
 
 # What a listening reader was told on the way.
 for want in 'object:property-change:accessible-description|Resterende tijd|Het spel is begonnen' \
-    'object:property-change:accessible-description|rij 1, kolom 1|ZON' \
-    'object:property-change:accessible-description|rij 1, kolom 4|gevonden ZON' \
-    'object:state-changed:focused|rij 1, kolom 2|' \
-    'object:state-changed:checked|rij 1, kolom 4|'; do
+    'object:property-change:accessible-name|1 1 ZON|' \
+    'object:property-change:accessible-name|1 4 gevonden|' \
+    'object:state-changed:focused|1 2 dicht|' \
+    'object:state-changed:checked|1 4 gevonden|'; do
     grep -qF "$want" "$events" || fail "no event '$want'; seen: $(sort -u "$events" | head -40)"
 done
 

@@ -33,21 +33,21 @@ key_says() {
 }
 
 # The ring is hidden: the first Space only shows it, on cell 1.
-key_says space "rij 1, kolom 1 push button" "dicht"
-[[ $(cell_line 1 | cut -d'|' -f4) == dicht ]] || fail "the first Space opened cell 1"
+key_says space "1 1 dicht"
+[[ $(cell_line 1 | cut -d'|' -f3) == "1 1 dicht" ]] || fail "the first Space opened cell 1"
 key_says space "ZON"
 # A miss: the second picture, both names and the turn; the next press closes.
-key_says Right "rij 1, kolom 2 push button" "dicht"
-key_says space "huis, geen paar met ZON\. Druk, beurt voorbij"
+key_says Right "1 2 dicht"
+key_says space "huis, ZON, beurt om"
 key_says Return "dicht"
 key_says t "nog 1[01][0-9] seconden"
 
 # A pair: cells 1 and 4. The praise box is read, and the pair with it.
-key_says Home "rij 1, kolom 1 push button" "dicht"
+key_says Home "1 1 dicht"
 key_says space "ZON"
-key_says Right "rij 1, kolom 2 push button" "dicht"
-key_says Right "rij 1, kolom 3 push button" "dicht"
-key_says Right "rij 1, kolom 4 push button" "dicht"
+key_says Right "1 2 dicht"
+key_says Right "1 3 dicht"
+key_says Right "1 4 dicht"
 orca_mark
 mark=$ORCA_MARK
 xdotool key --clearmodifiers space
@@ -55,10 +55,9 @@ expect_box 2 "duovak" "$PRAISE" 10 >/dev/null
 orca_said "^$PRAISE\.?$" >/dev/null
 ORCA_MARK=$mark
 orca_said "^gevonden: ZON$WARNING" >/dev/null
-# Back on the board, the reader reads the ringed cell as it is now.
-orca_mark
+# Back on the board, the next press ends the turn.
 close_box_with Return 2
-orca_said "^gevonden ZON\.?$" >/dev/null
+wait_active "$WIN"
 key_says space "dicht"
 
 # Without a key: the warnings, then the time-out box.

@@ -10,9 +10,11 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFileSystemModel>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
@@ -299,6 +301,46 @@ TEST_F(PictureDialogTest, FitsTheScreenWithItsPreview) {
 }
 
 // The registry makes each dialog when first asked for, and keeps it.
+// A screen reader's bridge holds each key and hands it on late to the
+// widget that had the focus: a name's Return or an Escape then reaches the
+// name box past the completer's list, and the box passes it to the dialog.
+// Were the list still open as the dialog closes, Qt would not make the
+// owner window active again (offscreen does not show that part): the list
+// goes first.
+TEST_F(PictureDialogTest, ItsCompletionListClosesBeforeItDoesWhenAKeyPassesTheList) {
+    writePicture(path("aap.bmp"), {8, 8}, Qt::green);
+    for (const int key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Escape");
+        PictureDialog dialog;
+        DialogScript script;
+        bool completing = false;
+        std::optional<bool> listAtClose;
+        script.then([&](QFileDialog& d) {
+            d.setDirectory(dir_.path());
+            listedNames(d, 3);
+            // The completer knows the folder's names once its model has read
+            // them; the next key then shows its list.
+            typeName(d, "a");
+            QLineEdit& edit = fileNameEdit(d);
+            QCompleter* completer = edit.completer();
+            ASSERT_NE(completer, nullptr);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return completer->completionCount() > 0; }, 5000));
+            QTest::keyClick(&edit, Qt::Key_A);
+            completing = QTest::qWaitFor([&] { return completer->popup()->isVisible(); }, 5000);
+            QObject::connect(&d, &QDialog::finished,
+                             [&, completer] { listAtClose = completer->popup()->isVisible(); });
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+            QCoreApplication::sendEvent(&edit, &press);
+        });
+        const std::optional<QString> chosen = dialog.execute();
+        ASSERT_TRUE(completing) << "the name box showed no completion";
+        EXPECT_EQ(chosen,
+                  key == Qt::Key_Return ? std::optional<QString>(path("aa")) : std::nullopt);
+        ASSERT_TRUE(listAtClose.has_value()) << "the dialog did not close";
+        EXPECT_FALSE(*listAtClose) << "the completion list was still open";
+    }
+}
+
 TEST(PictureDialogs, MadeWhenFirstUsedAndKept) {
     PictureDialogs dialogs(nullptr, 17);
     EXPECT_EQ(dialogs.count(), 17);
@@ -400,7 +442,8 @@ TEST_F(PictureDialogTest, TheListsAreReadByTheirLabelsWithTheirChoice) {
 // What the announcer was given to say.
 class RecordingAnnouncer : public Announcer {
   public:
-    void announce(const QString& text, Manner) override { said.push_back(text); }
+    using Announcer::announce;
+    void announce(Text text, Manner) override { said.push_back(text()); }
     std::vector<QString> said;
 };
 
@@ -416,6 +459,21 @@ TEST_F(PictureDialogTest, ThePreviewIsReachedByTabAndEachNewSelectionIsHeard) {
         preview->setAnnouncer(&heard);
         d.setDirectory(dir_.path());
         listedNames(d, 4);
+        // The keys below walk the list in its shown order, which the model
+        // sorts a moment after the entries are listed.
+        QAbstractItemView& view = fileView(d);
+        const auto shownOrder = [&] {
+            QStringList names;
+            for (int row = 0; row < view.model()->rowCount(view.rootIndex()); ++row)
+                names << view.model()->index(row, 0, view.rootIndex()).data().toString();
+            return names;
+        };
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return shownOrder() == QStringList({"a.bmp", "b.bmp", "c.bmp", "d.bmp"});
+            },
+            5000))
+            << shownOrder().join(QLatin1Char(' ')).toStdString();
         clickEntry(d, "c.bmp");
         EXPECT_EQ(heard.said, std::vector<QString>{"c.bmp (5x3)"});
         // By key: the entry above, then the one below, which shows nothing

@@ -6,6 +6,7 @@
 #include "support/scripted_boxes.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QDialogButtonBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -259,6 +260,48 @@ TEST_F(RealBoxes, BoxOpenedByATickOpensAboveTheOpenOne) {
     });
     boxes_.message(texts::Explanation);
     EXPECT_EQ(opened, (std::vector<QString>{texts::Explanation, "Helaas, de tijd is om"}));
+}
+
+TEST_F(RealBoxes, ABoxUnderAnotherIsNotReadAgainWhenItComesBack) {
+    Timer timer(QStringLiteral("Timer1"), Dispatch(boxes_));
+    timer.setInterval(10);
+    // The words a reader finds in a box: the names of its texts.
+    const auto readable = [](QMessageBox& box) {
+        QStringList words;
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(&box);
+        for (int i = 0; iface && i < iface->childCount(); ++i)
+            if (QAccessibleInterface* child = iface->child(i);
+                child && child->role() == QAccessible::StaticText)
+                if (const QString name = child->text(QAccessible::Name).trimmed(); !name.isEmpty())
+                    words << name;
+        return words;
+    };
+    const auto shown = [](QMessageBox& box) {
+        return box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))->text();
+    };
+    QMessageBox* praise = nullptr;
+    QStringList whilePraiseOpen, underTimeUp, timeUpOwn;
+    timer.setOnTimer([&] {
+        timer.setEnabled(false);
+        boxes_.message(texts::TimeUp);
+    });
+    onOpen([&](QMessageBox& box) {
+        if (!praise) {
+            praise = &box;
+            whilePraiseOpen = readable(box);
+            timer.setEnabled(true);
+            return;
+        }
+        underTimeUp = readable(*praise);
+        timeUpOwn = readable(box);
+        EXPECT_EQ(shown(*praise), texts::PairFound) << "the praise box looks as before";
+        box.done(0);
+        QTimer::singleShot(0, praise, [&] { praise->done(0); });
+    });
+    boxes_.message(texts::PairFound);
+    EXPECT_EQ(whilePraiseOpen, QStringList{texts::PairFound});
+    EXPECT_EQ(timeUpOwn, QStringList{texts::TimeUp});
+    EXPECT_EQ(underTimeUp, QStringList{});
 }
 
 TEST(ErrorDispatch, EveryErrorEndsInOneErrorBox) {

@@ -10,6 +10,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -18,6 +19,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QSettings>
 #include <QToolButton>
@@ -69,6 +71,19 @@ class FileDialog : public QFileDialog {
                                       QItemSelectionModel::Deselect | QItemSelectionModel::Rows);
         }
         QFileDialog::accept();
+    }
+
+    // A screen reader's bridge holds each key and hands it on late to the
+    // widget that had the focus, so Enter or Escape can reach the name box
+    // past its completion list, and the box passes it to the dialog. Qt,
+    // still in that list's popup mode as the dialog closes, would then
+    // leave the owner window inactive: no key, no reader. The list goes
+    // first, as it does when it gets the key itself.
+    void done(int result) override {
+        if (auto* edit = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            if (QCompleter* completer = edit->completer(); completer && completer->popup())
+                completer->popup()->hide();
+        QFileDialog::done(result);
     }
 };
 

@@ -3,6 +3,7 @@
 #include "core/texts.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QGuiApplication>
@@ -121,6 +122,17 @@ void logLine(const char* event, const QString& what) {
     std::fflush(stderr);
 }
 
+// A box that opens over another of the program's boxes (the time-out over
+// the praise) hands the keyboard back to it when it closes, and a reader
+// would then read that box's words all over again. They were read when it
+// opened: from now on the reader finds only its caption and its button.
+// What the box shows stays as it is.
+void keepWordsFromBeingReadAgain(QWidget* under) {
+    auto* box = qobject_cast<QMessageBox*>(under);
+    if (auto* label = box ? box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label")) : nullptr)
+        label->setAccessibleName(QStringLiteral(" "));
+}
+
 // What a box shows of its text. A file's name can be a megabyte long, and
 // laying out such a text takes the window seconds; so a long text shows its
 // beginning and its end around an ellipsis. The message itself stays whole:
@@ -141,6 +153,7 @@ QString shownText(const QString& text) {
 // Runs the box, whose whole text is `text`; the button that answered it, or
 // null when it was closed by its close button.
 QAbstractButton* run(QMessageBox& box, const QString& text) {
+    keepWordsFromBeingReadAgain(QApplication::activeModalWidget());
     box.setWindowModality(Qt::ApplicationModal);
     const CloseWatch* watch = new CloseWatch(box);
     if (openedHook)

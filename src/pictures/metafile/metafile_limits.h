@@ -13,9 +13,15 @@ inline constexpr std::uint64_t MaxWork = std::uint64_t(1) << 20; // points, glyp
 // many points for each character, spends the most).
 inline constexpr std::uint64_t BaseWork = std::uint64_t(1) << 16;
 inline constexpr std::uint64_t WorkPerByte = 256;
-inline constexpr std::uint64_t WorkPerOutput = 16; // each fill, stroke, text or bitmap
+inline constexpr std::uint64_t WorkPerOutput = 16;       // each fill, stroke, text or bitmap
+inline constexpr std::uint64_t WorkPerOutlinePoint = 64; // each point of a line we outline
 inline constexpr std::uint64_t MaxBitmapPixels = std::uint64_t(1) << 24; // one bitmap
 inline constexpr std::uint64_t MaxTotalPixels = std::uint64_t(1) << 26;  // all bitmaps of a draw
+// What the rasteriser may walk in one draw: each edge of each outline on
+// each row of the target it spans (twice over for a stroke, whose outline
+// has two sides), up to this many times the target's height. Clip art
+// spans a few thousand; a drawing beyond this is cut short.
+inline constexpr double RasterRowsPerTargetRow = 4096;
 // Clip regions: rectangles merged exactly, and elements a clip path may keep.
 inline constexpr std::uint64_t MaxRegionRects = 1024;
 inline constexpr int MaxClipElements = 4096;

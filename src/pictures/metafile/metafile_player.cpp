@@ -45,15 +45,20 @@ QPolygonF cutToBox(const QPolygonF& polygon, const QRectF& box) {
                          : ((side == 2 ? box.top() : box.bottom()) - a.y()) / (b.y() - a.y());
             return a + (b - a) * t;
         };
+        // Room for all points at once, none written twice: a long outline
+        // is cut in one pass over its points per side.
         QPolygonF out;
-        for (qsizetype i = 0; i < in.size(); ++i) {
-            const QPointF a = in[i], b = in[(i + 1) % in.size()];
+        out.reserve(2 * in.size());
+        const QPointF* points = in.constData();
+        const qsizetype count = in.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            const QPointF a = points[i], b = points[i + 1 < count ? i + 1 : 0];
             if (inside(a)) {
-                out << a;
+                out.append(a);
                 if (!inside(b))
-                    out << crossing(a, b);
+                    out.append(crossing(a, b));
             } else if (inside(b)) {
-                out << crossing(a, b);
+                out.append(crossing(a, b));
             }
         }
         in.swap(out);
@@ -260,6 +265,22 @@ bool penCovers(const QPainterPath& path, double width, const QRectF& box) {
     return false;
 }
 
+// The rows of `target` that an edge from height `from` to `to` spans.
+double rowsSpanned(double from, double to, const QRectF& target) {
+    return std::abs(std::clamp(to, target.top(), target.bottom()) -
+                    std::clamp(from, target.top(), target.bottom())) +
+           1;
+}
+
+// The rows of `target` that the edges of a path span, each edge counted
+// on each row it crosses there.
+double rowsSpanned(const QPainterPath& path, const QRectF& target) {
+    double rows = 0;
+    for (int i = 1; i < path.elementCount(); ++i)
+        rows += rowsSpanned(path.elementAt(i - 1).y, path.elementAt(i).y, target);
+    return rows;
+}
+
 bool finite(const QTransform& t) {
     return std::isfinite(t.m11()) && std::isfinite(t.m12()) && std::isfinite(t.m21()) &&
            std::isfinite(t.m22()) && std::isfinite(t.dx()) && std::isfinite(t.dy()) &&
@@ -276,6 +297,8 @@ Player::Player(const QByteArray& bytes, const Layout& layout, QPainter* painter,
       workLeft_(std::min(MaxWork, BaseWork + WorkPerByte * std::uint64_t(bytes.size()))),
       pixelsLeft_(MaxTotalPixels) {
     gdi_.state = initial;
+    if (painter_)
+        rowsLeft_ = RasterRowsPerTargetRow * deviceRect().height();
 }
 
 void Player::play() {
@@ -462,6 +485,16 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
             return;
         }
     }
+    // The rasteriser walks each edge on each row it spans: a drawing whose
+    // outlines would make it walk far more than the target's rows is cut
+    // short here, as one whose records claim too much work.
+    const double rows = rowsSpanned(target, deviceRect()) * ((fill ? 1 : 0) + (stroke ? 2 : 0));
+    if (rows > rowsLeft_) {
+        rowsLeft_ = 0;
+        workLeft_ = 0;
+        return;
+    }
+    rowsLeft_ -= rows;
     if (fill) {
         const QBrush brush = overrideBrush ? *overrideBrush : qbrush();
         const QPainterPath area = nearTarget(target);
@@ -496,6 +529,10 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
                 cutLines(target, reach().adjusted(-margin, -margin, margin, margin));
             if (solid)
                 lines = nearLines(lines, near);
+            // Outlining the lines and cutting the outline ourselves costs
+            // for each point what a few dozen records cost.
+            if (!spend(WorkPerOutlinePoint * std::uint64_t(lines.elementCount())))
+                return;
             QPainterPathStroker stroker(pen);
             painter_->fillPath(nearTarget(stroker.createStroke(lines)), pen.brush());
         }
@@ -615,13 +652,27 @@ void Player::lineTo(QPointF p) {
         path_.lineTo(t.map(p));
         return;
     }
-    const QPointF a = t.map(from);
+    const QPointF a = t.map(from), b = t.map(p);
     if (pendingLines_.elementCount() == 0 || pendingLines_.currentPosition() != a)
         pendingLines_.moveTo(a);
-    pendingLines_.lineTo(t.map(p));
+    pendingLines_.lineTo(b);
+    if (painter_ && gdi_.state.rop2 != R2_NOP && (gdi_.state.pen.style & 0xF) != PS_NULL) {
+        // The run is one stroke: once it spans more rows than the rasteriser
+        // may walk, the stroke and the rest of the drawing are left out, so
+        // the records after it need not be read.
+        pendingRows_ +=
+            2 * rowsSpanned(deviceToTarget_.map(a).y(), deviceToTarget_.map(b).y(), deviceRect());
+        if (pendingRows_ > rowsLeft_) {
+            pendingLines_ = QPainterPath();
+            pendingRows_ = 0;
+            rowsLeft_ = 0;
+            workLeft_ = 0;
+        }
+    }
 }
 
 void Player::flushLines() {
+    pendingRows_ = 0;
     if (pendingLines_.elementCount() == 0)
         return;
     QPainterPath lines;

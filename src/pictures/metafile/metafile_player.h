@@ -118,6 +118,7 @@ class Player {
     bool inPath_ = false;
     QPainterPath path_;         // path bracket, reference-device pixels
     QPainterPath pendingLines_; // consecutive LineTo, drawn as one stroke
+    double pendingRows_ = 0;    // of the rasteriser's walk for that stroke
     // The clip the painter holds, so an unchanged clip is not set again.
     enum class ClipShown { Unknown, Exact };
     ClipShown clipShown_ = ClipShown::Unknown;
@@ -126,6 +127,7 @@ class Player {
     QRectF bounds_;
     std::uint64_t workLeft_;
     std::uint64_t pixelsLeft_;
+    double rowsLeft_ = 0; // of the rasteriser's walk, see RasterRowsPerTargetRow
 };
 
 // Maps a Windows-1252 (or Symbol font) byte string to text.

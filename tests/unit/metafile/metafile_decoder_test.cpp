@@ -634,6 +634,51 @@ TEST(MetafileBounds, HugeObjectTablesAreNotAllocated) {
     EXPECT_TRUE(near(test::drawInto(*picture, QSize(20, 20)).pixel(10, 10), Red));
 }
 
+// A line whose outline would make the rasteriser walk each of its edges on
+// each row far more often than the target has rows, or whose outline we
+// would cut ourselves point by point, ends the drawing as too much work does;
+// the same line of fewer points draws.
+TEST(MetafileBounds, LinesTooCostlyToRasteriseCutTheDrawingShort) {
+    struct Case {
+        const char* name;
+        int points;
+        QPoint (*at)(int i);
+        bool drawn;
+        bool lineTo = false; // a run of LineTo records, not one polyline
+    };
+    auto steep = [](int i) { return QPoint(i % 97, i % 2 ? 100 : 0); };
+    auto farAcross = [](int i) { return QPoint(i % 2 ? 1100 : -1000, 20 + i % 60); };
+    const Case cases[] = {
+        {"steep, few", 1000, steep, true},
+        {"steep, many", 10000, steep, false},
+        {"far across, few", 1000, farAcross, true},
+        {"far across, many", 20000, farAcross, false},
+        {"steep LineTo run, few", 1000, steep, true, true},
+        {"steep LineTo run, many", 10000, steep, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfWriter w = emf100();
+        w.selectObject(w.createPen(PS_SOLID, 2, Blue));
+        QVector<QPoint> line;
+        for (int i = 0; i < c.points; ++i)
+            line << c.at(i);
+        if (c.lineTo) {
+            w.moveTo(line[0]);
+            for (QPoint p : line.mid(1))
+                w.lineTo(p);
+        } else {
+            w.polyline(line);
+        }
+        redFill(w);
+        w.rectangle(QRect(0, 90, 100, 10));
+        const auto picture = load(w.finish());
+        ASSERT_TRUE(picture);
+        const QImage image = test::drawInto(*picture, QSize(100, 100));
+        EXPECT_EQ(image.pixel(50, 95) == qRgb(255, 0, 0), c.drawn);
+    }
+}
+
 TEST(MetafileBounds, DeepSaveDcNestingStillPairsWithRestore) {
     EmfWriter w = emf100();
     w.selectObject(NULL_PEN);
