@@ -4,8 +4,10 @@
 // of each kind below, each set in a process of its own, it prints the time
 // from the keys to the explanation box, the user-interface thread's CPU in
 // that time, the longest stretch in it without an event handled (a 1-ms
-// timer keeps events coming), and the memory the process keeps once every
-// picture is drawn, beyond what it held before the first start. Each set is
+// timer keeps events coming), the longest such stretch from the box until
+// every picture is drawn (the workers draw on meanwhile), and the memory the
+// process keeps once every picture is drawn, beyond what it held before the
+// first start. Each set is
 // started twice in its process; the box time is the better of the two.
 //
 //   bench_listed_probe [--runs N] [--dir DIR] [--sets NAME,NAME...]
@@ -19,6 +21,7 @@
 #include "core/texts.h"
 #include "process_memory.h"
 #include "writers/bmp_writer.h"
+#include "writers/jpeg_writer.h"
 #include "writers/metafile_writer.h"
 
 #include <QApplication>
@@ -138,6 +141,7 @@ QByteArray clipArt(int seed) {
 }
 
 const QSize TwelveMp(4000, 3000);
+const QSize FortyEightMp(8000, 6000);
 
 QByteArray emfWithBitmap(int seed) {
     writers::EmfWriter w(QRect(0, 0, 4000, 3000), QRect(0, 0, 40000, 30000));
@@ -163,6 +167,13 @@ const std::vector<Set>& sets() {
         {"emf10mb", "EMFs of 10 MB", "emf", [](int s) { return emfOfShapes(100000, s); }},
         {"bmp12mp", "24-bit bitmaps of 12 MP", "bmp",
          [](int s) { return writers::writeBmp(noisyPicture(TwelveMp, unsigned(s))); }},
+        // Decoding goes on after the box: the window must answer meanwhile.
+        {"jpeg48p", "progressive photos of 48 MP", "jpg",
+         [](int s) {
+             writers::JpegOptions options;
+             options.progressive = true;
+             return writers::writeJpeg(noisyPicture(FortyEightMp, unsigned(s)), options);
+         }},
     };
     return all;
 }
@@ -210,7 +221,7 @@ QString writeSet(const QDir& root, const Set& set) {
 // ---- one set, in a process of its own ---------------------------------------
 
 struct Run {
-    double boxMs = -1, uiMs = 0, stretchMs = 0;
+    double boxMs = -1, uiMs = 0, stretchMs = 0, drawingStretchMs = 0;
 };
 
 // Times the gaps between the events the user-interface thread handles.
@@ -308,15 +319,20 @@ int probeSet(int argc, char** argv, const QString& name, const QString& folder, 
             &app, [&form] { QTest::keyClick(&form.surface(), Qt::Key_P, Qt::AltModifier); },
             Qt::QueuedConnection);
         waitFor([&] { return explained >= 0; });
-        all.push_back({explained - t0, explainedUi - ui0, stretch});
+        gaps.begin();
+        waitFor([&] { return form.decodeQueue().pending() == 0; });
+        all.push_back({explained - t0, explainedUi - ui0, stretch, gaps.end()});
         settle(form);
         started = false;
     }
     const double keptMb = double(bench::statusKb("VmRSS:") - before) / 1024;
     const Run best = *std::min_element(all.begin(), all.end(),
                                        [](auto& a, auto& b) { return a.boxMs < b.boxMs; });
-    std::printf("FIGURES %.1f %.1f %.1f %.1f %d", best.boxMs, best.uiMs, best.stretchMs, keptMb,
-                otherBoxes);
+    double drawing = 0;
+    for (const Run& r : all)
+        drawing = std::max(drawing, r.drawingStretchMs);
+    std::printf("FIGURES %.1f %.1f %.1f %.1f %.1f %d", best.boxMs, best.uiMs, best.stretchMs,
+                drawing, keptMb, otherBoxes);
     for (const Run& r : all)
         std::printf(" %.0f", r.boxMs);
     std::printf("\n");
@@ -327,7 +343,7 @@ int probeSet(int argc, char** argv, const QString& name, const QString& folder, 
 
 struct Row {
     bool ok = false;
-    double boxMs = 0, uiMs = 0, stretchMs = 0, keptMb = 0;
+    double boxMs = 0, uiMs = 0, stretchMs = 0, drawingStretchMs = 0, keptMb = 0;
     int otherBoxes = 0;
     std::string runs;
 };
@@ -343,8 +359,9 @@ Row runChild(const char* self, const QString& name, const QString& folder, int r
     char line[512];
     while (std::fgets(line, sizeof line, child)) {
         char rest[256] = "";
-        if (std::sscanf(line, "FIGURES %lf %lf %lf %lf %d %255[^\n]", &row.boxMs, &row.uiMs,
-                        &row.stretchMs, &row.keptMb, &row.otherBoxes, rest) >= 5) {
+        if (std::sscanf(line, "FIGURES %lf %lf %lf %lf %lf %d %255[^\n]", &row.boxMs, &row.uiMs,
+                        &row.stretchMs, &row.drawingStretchMs, &row.keptMb, &row.otherBoxes,
+                        rest) >= 6) {
             row.ok = true;
             row.runs = rest;
         }
@@ -393,8 +410,9 @@ int main(int argc, char** argv) {
 
     std::printf("%d files a set, best of %d starts, %s window\n", Files, runs,
                 qgetenv("QT_QPA_PLATFORM").constData());
-    std::printf("%-34s %9s %9s %9s %12s %9s %7s  %s\n", "set", "box (ms)", "- sample", "UI CPU",
-                "no event for", "kept (MB)", "boxes", "each start's box (ms)");
+    std::printf("%-34s %9s %9s %9s %12s %14s %9s %7s  %s\n", "set", "box (ms)", "- sample",
+                "UI CPU", "no event for", "then, drawing", "kept (MB)", "boxes",
+                "each start's box (ms)");
     const QString samples = QStringLiteral(DUOVAK_SOURCE_ROOT "/examples/pictures");
     const Row sample = runChild(argv[0], "sample", samples, runs);
     auto print = [&](const char* what, const Row& row) {
@@ -402,14 +420,14 @@ int main(int argc, char** argv) {
             std::printf("%-34s failed\n", what);
             return;
         }
-        std::printf("%-34s %9.0f %+9.0f %9.1f %9.0f ms %+9.1f %7d  %s\n", what, row.boxMs,
-                    row.boxMs - sample.boxMs, row.uiMs, row.stretchMs, row.keptMb - sample.keptMb,
-                    row.otherBoxes, row.runs.c_str());
+        std::printf("%-34s %9.0f %+9.0f %9.1f %9.0f ms %11.0f ms %+9.1f %7d  %s\n", what, row.boxMs,
+                    row.boxMs - sample.boxMs, row.uiMs, row.stretchMs, row.drawingStretchMs,
+                    row.keptMb - sample.keptMb, row.otherBoxes, row.runs.c_str());
         std::fflush(stdout);
     };
-    std::printf("%-34s %9.0f %9s %9.1f %9.0f ms %9.1f %7d  %s\n", "sample set", sample.boxMs, "",
-                sample.uiMs, sample.stretchMs, sample.keptMb, sample.otherBoxes,
-                sample.runs.c_str());
+    std::printf("%-34s %9.0f %9s %9.1f %9.0f ms %11.0f ms %9.1f %7d  %s\n", "sample set",
+                sample.boxMs, "", sample.uiMs, sample.stretchMs, sample.drawingStretchMs,
+                sample.keptMb, sample.otherBoxes, sample.runs.c_str());
     std::fflush(stdout);
     for (const Set& set : sets()) {
         if (!only.isEmpty() && !only.contains(QString::fromLatin1(set.name)))

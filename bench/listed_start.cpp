@@ -417,12 +417,16 @@ int main(int argc, char** argv) {
     std::printf("first listed start, empty board: UI busy %.1f ms, peak growth %.1f MB "
                 "(VmHWM after - RSS before)\n",
                 first.uiMs, double(first.growthKb) / 1024);
+    // The window's own workers last: they may outnumber the cores.
+    const int windowThreads = form.decodeQueue().threadCount();
     std::vector<int> threadCounts = {1, 2, DecodeQueue::defaultThreadCount()};
+    if (windowThreads != threadCounts.back())
+        threadCounts.push_back(windowThreads);
     if (onlyThreads > 0)
         threadCounts = {onlyThreads};
     std::printf("\n%-8s %14s %14s %16s %12s %14s %14s\n", "workers", "UI busy (ms)", "CPU / floor",
                 "(floor on as", "wall (ms)", "wall / (CPU /", "peak growth");
-    std::printf("%-8s %14s %14s %16s %12s %14s\n", "", "", "", "many threads)", "", "workers)");
+    std::printf("%-8s %14s %14s %16s %12s %14s\n", "", "", "", "many threads)", "", "cores used)");
     for (int threads : threadCounts) {
         form.decodeQueue().setThreadCount(threads);
         std::vector<double> parallelFloors;
@@ -438,15 +442,16 @@ int main(int argc, char** argv) {
             growth.push_back(double(f.growthKb) / 1024);
         }
         // How well the workers share the photos: 1 when every worker decodes
-        // from the start to the end.
-        const double spread = median(wall) / (median(cpu) / threads);
+        // from the start to the end (more workers than cores share them).
+        const int cores = std::max(1, int(std::thread::hardware_concurrency()));
+        const double spread = median(wall) / (median(cpu) / std::min(threads, cores));
         std::printf("%-8d %14.1f %14.2f %16.2f %12.0f %14.2f %11.1f MB   (goals: <= 40 ms, <= "
                     "1.3, <= 1.5, <= %s)\n",
                     threads, median(ui), median(cpu) / floorMs, median(cpu) / parallelFloor,
                     median(wall), spread, median(growth), progressive ? "400 MB" : "40 MB");
     }
 
-    form.decodeQueue().setThreadCount(DecodeQueue::defaultThreadCount());
+    form.decodeQueue().setThreadCount(windowThreads);
     std::printf("\nthree listed starts in a row, VmHWM:");
     for (int r = 0; r < 3; ++r) {
         const StartFigures f = listedStart(form, dispatch, false);

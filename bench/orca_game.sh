@@ -113,7 +113,7 @@ KEY_KIND="" KEY_NAME="" KEY_CELL=0 KEY_AT=0 KEY_LINE=1 NEEDED_END=0
 # Its message: the log line of the utterance the player needed first (the
 # game's own, for a pair). And when the word that finds the last pair ends.
 MESSAGE_LINE=0 WON_AT=0
-KEYS=0 BOXES=1 found=0
+KEYS=0 BOXES=1 found=0 PLACE_APART=no
 KEYS_FILE="$E2E_WORK/keys.tsv"
 : >"$KEYS_FILE"
 
@@ -158,8 +158,9 @@ speech_end() {
 # seconds, saying what the key brought instead.
 # A warning of the time left may follow what a key says, in one message.
 WARNING='(\. nog [0-9]+ seconden?)?\.?$'
+# With $2 seconds, it returns 1 after them instead of failing.
 listen() {
-    local until=$((SECONDS + KEY_WAIT))
+    local until=$((SECONDS + ${2:-$KEY_WAIT}))
     while :; do
         if orca_heard "$1" 1; then
             # Orca's word for a box that opens is no answer from the board.
@@ -176,6 +177,7 @@ listen() {
             listen "$@"
             return
         fi
+        [[ $SECONDS -lt $until ]] || [[ -z ${2:-} ]] || return 1
         [[ $SECONDS -lt $until ]] ||
             fail "key $KEY_NAME ($KEY_KIND, cell $KEY_CELL, key $KEYS) brought nothing like '$1' within $KEY_WAIT s; after it Orca said: $(orca_speech "$KEY_LINE" | tail -20 | tr '\n' '|')"
     done
@@ -265,6 +267,9 @@ move() {
     local r=$((($2 - 1) / 7 + 1)) c=$((($2 - 1) % 7 + 1))
     key move "$1" "$2"
     listen "^(rij $r, kolom $c|$r,? $c)([ ,.].*)?$"
+    # Orca says the place and the state apart ("rij 1, kolom 2 push button",
+    # "dicht"), or in one utterance.
+    [[ $SAID == rij* ]] && PLACE_APART=yes
     RING=$2
     settle
 }
@@ -293,7 +298,7 @@ distance() {
 # the player who waits hears out), then the column's.
 jump() {
     key digit $((($1 - 1) / 7 + 1)) "$1"
-    [[ $PLAYER == wait && $SETTINGS == default ]] && orca_heard '^[0-9] $' 2
+    if [[ $PLAYER == wait && $SETTINGS == default ]]; then orca_heard '^[0-9] $' 2 || true; fi
     settle
     move $((($1 - 1) % 7 + 1)) "$1"
 }
@@ -333,10 +338,18 @@ open_first() {
     ring_to "$1"
     key open space "$1"
     listen "$OPENED"
-    # A cell's reading that came late ("dicht") is not the message.
     while [[ $SAID == dicht ]]; do
-        MESSAGE_LINE=0
-        listen "$OPENED"
+        if [[ $PLACE_APART == yes ]]; then
+            # A cell's reading that came late is not the message.
+            MESSAGE_LINE=0
+            listen "$OPENED"
+        else
+            # The press that should have ended the turn went unheard, or
+            # unseen: this one ended it. The player opens the cell again.
+            settle
+            key open space "$1"
+            listen "$OPENED"
+        fi
     done
     settle
 }
@@ -421,19 +434,25 @@ while [[ $found -lt 17 ]]; do
     settle
     close_boxes
     key end space
-    listen '^(dicht)'"$WARNING"
+    # A press that ends the turn after a pair changes no cell: when it says
+    # nothing, the player goes on (and the next opening shows whether the
+    # turn was over).
+    listen '^(dicht)'"$WARNING" 3 || true
     settle
     close_boxes
 done
 settle
 now_us
 played=$(((NOW - GAME_AT) / 1000000))
-# The win box comes on the clock's next tick, unless the time was up.
-won=""
+# The win box comes on the clock's first tick after the praise box, unless
+# the time was up. These keys come after the win: they do not count.
+close_boxes
+won="no: the time ran out"
 if ! grep -qF "text=[$TIME_UP]" "$E2E_LOG"; then
+    won="no win box came"
     for _ in $(seq 30); do
-        won=$(grep -o "Je hebt er [0-9]* seconden over gedaan" "$E2E_LOG" | grep -o '[0-9]*' || true)
-        [[ -n $won ]] && break
+        seconds=$(grep -o "Je hebt er [0-9]* seconden over gedaan" "$E2E_LOG" | grep -o '[0-9]*' || true)
+        [[ -n $seconds ]] && { won="won in $seconds s"; break; }
         sleep 0.1
     done
 fi
@@ -441,7 +460,7 @@ fi
 /usr/bin/python3 "$root/bench/orca_game_figures.py" --keys "$KEYS_FILE" --log "$ORCA_LOG" \
     --voice "$VOICE" --wpm "$WPM" --reaction-us "$REACTION_US" \
     --title "Orca $(orca --version | awk '{ print $NF }') ($SETTINGS settings, speech rate $sd_rate: $WPM words a minute), player: $PLAYER, reaction $REACTION s, moves: $MOVES" \
-    --boxes "$E2E_LOG" --won-at "$WON_AT" --played "$played" --won "${won:-no}" || fail "the figures could not be made"
+    --boxes "$E2E_LOG" --won-at "$WON_AT" --played "$played" --won "$won" || fail "the figures could not be made"
 close_boxes
 wmctrl -i -c "$WIN"
 wait_exit 10

@@ -191,8 +191,10 @@ def main():
         silence_us += max(0, listened - key["at"] - heard_here)
         if key is not win:
             reaction_us += args.reaction_us
-        # A cell's words, without the warnings of the time left that fall there.
-        cell_texts = [t for t in texts if not re.match(r"^(nog \d+ seconden?\.?|.* )$", t)]
+        # A cell's words, without key echo, the warnings of the time left and a
+        # box that opens meanwhile.
+        cell_texts = [t for t in texts
+                      if not re.match(r"^(nog \d+ seconden?\.?|.* )$", t) and not BOX_PARTS.match(t)]
         said = " | ".join(t.strip() for t in cell_texts)
         count = sum(words(WARNING.sub(r"\1", t)) for t in cell_texts)
         # A jump is its row's digit and the column's.
@@ -233,7 +235,7 @@ def main():
     for us, kind, n in sorted(rows, reverse=True):
         times = f" ({n}x)" if n is not None else ""
         print(f"  {seconds(us):7.1f} s  {kind}{times}")
-    print("without key echo and warnings of the time left:")
+    print("without key echo, warnings of the time left and boxes that open meanwhile:")
     print(f"most words after a move (a jump's two keys together): {most_after_move[0]} ({most_after_move[1]})")
     print(f"most words after the praise box closed, before the next key: {most_after_praise[0]} "
           f"({most_after_praise[1]})")
@@ -242,8 +244,10 @@ def main():
             worst = max(delays)
             print(f"delay from {name}: median {seconds(statistics.median(d for d, _ in delays)):.2f} s, "
                   f"most {seconds(worst[0]):.2f} s ({worst[1]})")
-    clock = f"won in {args.won} s" if args.won != "no" else "not won (the time ran out)"
-    print(f"on the game's own clock: {clock}; the bench played {args.played} s, "
+    unheard = [f"key {i + 1} ({k['kind']})" for i, k in enumerate(played)
+               if k["kind"] in ("start", "open", "second", "end") and not k["message_line"]]
+    print(f"keys whose message never came: {len(unheard)}" + (f" ({', '.join(unheard)})" if unheard else ""))
+    print(f"on the game's own clock: {args.won}; the bench played {args.played} s, "
           f"{seconds(bench_us):.1f} s of them its own work between keys")
 
 

@@ -125,9 +125,12 @@ class TForm1 : public QMainWindow, // clazy:exclude=ctor-missing-parent-argument
     std::unique_ptr<Timer> timer1_;
     Board board_;
     // Made before the controls, so they outlive every picture: where the
-    // pictures' drawing errors go, and the workers that decode them.
+    // pictures' drawing errors go, and the workers that decode them: one for
+    // each file a start can name, so that its photos decode side by side to
+    // one end, in the background.
     DrawReports drawReports_;
-    DecodeQueue decodeQueue_;
+    DecodeQueue decodeQueue_{std::max(DecodeQueue::defaultThreadCount(), PairCount),
+                             DecodeQueue::DefaultBudget, DecodeQueue::Priority::Background};
     // The threads that read and check a start's files side by side, apart
     // from those that draw, so that no answer waits behind a drawing; one
     // for each file a start can name, so that none waits for another.

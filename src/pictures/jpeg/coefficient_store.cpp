@@ -185,11 +185,23 @@ struct CoefficientStore::Array {
         if ((band & 1) ? s->anyDc : (s->anyMask & band) != 0) {
             filled[i] = 1;
             lentUndrawn[i] = 1;
-            for (JDIMENSION j = 0; j < blocksPerRow; ++j) {
-                if (band & 1)
-                    row[j][0] = s->dc[j];
-                for (std::uint64_t bits = s->mask[j] & band; bits; bits &= bits - 1)
-                    row[j][__builtin_ctzll(bits)] = 1;
+            const JCOEF* const dc = s->dc.get();
+            const std::uint64_t* const mask = s->mask.get();
+            if (band & 1)
+                for (JDIMENSION j = 0; j < blocksPerRow; ++j)
+                    row[j][0] = dc[j];
+            const std::uint64_t ac = band & s->anyMask & ~std::uint64_t(1);
+            if (narrowBand(ac)) {
+                // Coefficient by coefficient, without a branch a block.
+                for (std::uint64_t bits = ac; bits; bits &= bits - 1) {
+                    const int c = __builtin_ctzll(bits);
+                    for (JDIMENSION j = 0; j < blocksPerRow; ++j)
+                        row[j][c] = JCOEF((mask[j] >> c) & 1);
+                }
+            } else {
+                for (JDIMENSION j = 0; j < blocksPerRow; ++j)
+                    for (std::uint64_t bits = mask[j] & ac; bits; bits &= bits - 1)
+                        row[j][__builtin_ctzll(bits)] = 1;
             }
         }
         if (keptRow[r] < 0)
@@ -239,21 +251,17 @@ struct CoefficientStore::Array {
         if (!lentUndrawn[i] && allZero(row, sizeof(JBLOCK) * blocksPerRow))
             return;
         // The drawn blocks are zero by now: their mask and DC here stay zero.
+        // The row holds something of its undrawn blocks: written by the scan,
+        // or lent to it, which needs a row state. A DC scan's or a narrow
+        // band's coefficients are taken back coefficient by coefficient,
+        // without a branch a block: a file of many thin scans spends its
+        // time here.
+        if (band == 1 || (narrow && !(band & 1))) {
+            takeBackBand(row, s ? *s : allocate(r), band);
+            return;
+        }
         for (JDIMENSION j = 0; j < blocksPerRow; ++j) {
             JCOEF* block = row[j];
-            if (band == 1) {
-                // A DC scan: nothing else is lent or written.
-                if (block[0]) {
-                    if (!s)
-                        s = &allocate(r);
-                    s->dc[j] = block[0];
-                    s->anyDc = true;
-                    block[0] = 0;
-                } else if (s) {
-                    s->dc[j] = 0;
-                }
-                continue;
-            }
             const std::uint64_t nz = (narrow ? nonzeroIn(block, band) : nonzeroMask(block)) & band;
             if (!nz) {
                 if (s) {
@@ -279,6 +287,48 @@ struct CoefficientStore::Array {
                 std::memset(block, 0, sizeof(JBLOCK));
             }
         }
+    }
+
+    // Takes back the coefficients of `band` (the DC alone, or a narrow band
+    // of AC coefficients) from the undrawn blocks of `row` into `s`, and
+    // zeroes them.
+    void takeBackBand(JBLOCKROW row, RowState& s, std::uint64_t band) {
+        // 1 where a coefficient is nonzero, without a comparison. The loops
+        // step one pointer a block and shift nothing: what each step costs
+        // is what a fuzzing build checks in it.
+        const auto nonzero = [](JCOEF v) {
+            return std::uint64_t((std::uint32_t(std::uint16_t(v)) + 0xFFFFu) >> 16);
+        };
+        JCOEF* const first = row[0];
+        JCOEF* const end = first + std::size_t(blocksPerRow) * DCTSIZE2;
+        if (band == 1) {
+            JCOEF* dc = s.dc.get();
+            std::uint64_t any = 0;
+            for (JCOEF* p = first; p != end; p += DCTSIZE2, ++dc) {
+                *dc = *p;
+                any |= nonzero(*p);
+                *p = 0;
+            }
+            s.anyDc = s.anyDc || any != 0;
+            return;
+        }
+        std::uint64_t* const masks = s.mask.get();
+        std::uint64_t* const masksEnd = masks + blocksPerRow;
+        for (std::uint64_t* m = masks; m != masksEnd; ++m)
+            *m &= ~band;
+        std::uint64_t seen = 0;
+        for (std::uint64_t bits = band; bits; bits &= bits - 1) {
+            const int c = __builtin_ctzll(bits);
+            const std::uint64_t bit = std::uint64_t(1) << c;
+            std::uint64_t* m = masks;
+            for (JCOEF* p = first + c; p < end; p += DCTSIZE2, ++m) {
+                const std::uint64_t set = nonzero(*p) * bit;
+                *m |= set;
+                seen |= set;
+                *p = 0;
+            }
+        }
+        s.anyMask |= seen;
     }
 
     // Ends the last lending: what was written is taken back, the rest of

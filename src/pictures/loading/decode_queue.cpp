@@ -2,8 +2,13 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <cerrno>
 #if defined(__GLIBC__)
 #include <malloc.h>
+#endif
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 namespace duovak {
@@ -89,8 +94,28 @@ int DecodeQueue::defaultThreadCount() {
     return std::max(1, int(std::thread::hardware_concurrency()) - 1);
 }
 
-DecodeQueue::DecodeQueue(int threads, std::size_t budget)
-    : threadCount_(std::max(1, threads)), budget_(budget) {}
+namespace {
+
+// How far below the user interface a background worker runs: far enough that
+// the user-interface thread takes a core from a worker as soon as it wakes,
+// as the desktop's background tasks are niced.
+constexpr int BackgroundNice = 10;
+
+// Lowers the calling thread's own priority (on Linux a thread has a nice
+// value of its own). Only ever lowered: no privilege is needed.
+void runInBackground() {
+#if defined(__linux__)
+    errno = 0;
+    const int nice = getpriority(PRIO_PROCESS, id_t(gettid()));
+    if (errno == 0)
+        setpriority(PRIO_PROCESS, id_t(gettid()), std::min(19, nice + BackgroundNice));
+#endif
+}
+
+} // namespace
+
+DecodeQueue::DecodeQueue(int threads, std::size_t budget, Priority priority)
+    : threadCount_(std::max(1, threads)), budget_(budget), priority_(priority) {}
 
 DecodeQueue::~DecodeQueue() {
     cancelAll();
@@ -130,6 +155,11 @@ void DecodeQueue::setThreadCount(int count) {
     std::lock_guard lock(mutex_);
     threadCount_ = std::max(1, count);
     startThreads();
+}
+
+int DecodeQueue::threadCount() const {
+    std::lock_guard lock(mutex_);
+    return threadCount_;
 }
 
 std::size_t DecodeQueue::memoryInUse() const {
@@ -218,6 +248,8 @@ std::shared_ptr<DecodeJob> DecodeQueue::next() {
 }
 
 void DecodeQueue::work() {
+    if (priority_ == Priority::Background)
+        runInBackground();
     for (;;) {
         std::shared_ptr<DecodeJob> job;
         {

@@ -71,9 +71,18 @@ class DecodeJob {
 class DecodeQueue {
   public:
     static int defaultThreadCount();
-    static constexpr std::size_t DefaultBudget = std::size_t(300) << 20;
+    // Room for a start's 17 photos of 48 MP decoding at once (18.2 MB each
+    // in a cell); larger photos take turns.
+    static constexpr std::size_t DefaultBudget = std::size_t(320) << 20;
 
-    explicit DecodeQueue(int threads = defaultThreadCount(), std::size_t budget = DefaultBudget);
+    // Background workers run below the priority of the thread that made the
+    // queue: a queue may have more of them than there are cores, so that
+    // equal jobs share the cores to one end instead of waiting for a second
+    // round, and the user interface still answers at once.
+    enum class Priority { Normal, Background };
+
+    explicit DecodeQueue(int threads = defaultThreadCount(), std::size_t budget = DefaultBudget,
+                         Priority priority = Priority::Normal);
     ~DecodeQueue();
     DecodeQueue(const DecodeQueue&) = delete;
     DecodeQueue& operator=(const DecodeQueue&) = delete;
@@ -93,6 +102,7 @@ class DecodeQueue {
 
     // Finishes the threads running now; later posts start this many.
     void setThreadCount(int count);
+    int threadCount() const;
     std::size_t budget() const { return budget_; }
     // The memory of the admitted jobs that run now, and the most it reached.
     std::size_t memoryInUse() const;
@@ -113,6 +123,7 @@ class DecodeQueue {
     std::vector<std::shared_ptr<DecodeJob>> running_;
     int threadCount_;
     std::size_t budget_;
+    Priority priority_;
     std::size_t inUse_ = 0;
     std::size_t peak_ = 0;
     bool stopping_ = false;

@@ -3,12 +3,17 @@
 #include "pictures/loading/decode_queue.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <mutex>
 #include <thread>
 #include <vector>
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 using namespace duovak;
 using namespace std::chrono_literals;
@@ -169,5 +174,35 @@ TEST(DecodeQueue, RunHereTakesAJobNoWorkerHasStarted) {
     gate.open = true;
     queue.waitIdle();
 }
+
+#if defined(__linux__)
+// Background workers run below the thread that made the queue, so that the
+// user interface wins a core from them; normal workers run beside it.
+TEST(DecodeQueue, BackgroundWorkersRunBelowTheirOwner) {
+    const int own = getpriority(PRIO_PROCESS, id_t(gettid()));
+    const struct {
+        DecodeQueue::Priority priority;
+        int expected;
+    } cases[] = {
+        {DecodeQueue::Priority::Normal, own},
+        {DecodeQueue::Priority::Background, std::min(19, own + 10)},
+    };
+    for (const auto& c : cases) {
+        DecodeQueue queue(3, DecodeQueue::DefaultBudget, c.priority);
+        std::mutex mutex;
+        std::vector<int> seen;
+        for (int i = 0; i < 6; ++i)
+            queue.post(std::make_shared<DecodeJob>([&](const std::atomic<bool>&) {
+                const int nice = getpriority(PRIO_PROCESS, id_t(gettid()));
+                std::lock_guard lock(mutex);
+                seen.push_back(nice);
+            }));
+        queue.waitIdle();
+        EXPECT_EQ(seen, std::vector<int>(6, c.expected));
+        // The owner itself keeps its priority.
+        EXPECT_EQ(getpriority(PRIO_PROCESS, id_t(gettid())), own);
+    }
+}
+#endif
 
 } // namespace
