@@ -444,12 +444,15 @@ done
 settle
 now_us
 played=$(((NOW - GAME_AT) / 1000000))
-# The win box comes on the clock's next tick, unless the time was up.
-won=""
+# The win box comes on the clock's first tick after the praise box, unless
+# the time was up. These keys come after the win: they do not count.
+close_boxes
+won="no: the time ran out"
 if ! grep -qF "text=[$TIME_UP]" "$E2E_LOG"; then
+    won="no win box came"
     for _ in $(seq 30); do
-        won=$(grep -o "Je hebt er [0-9]* seconden over gedaan" "$E2E_LOG" | grep -o '[0-9]*' || true)
-        [[ -n $won ]] && break
+        seconds=$(grep -o "Je hebt er [0-9]* seconden over gedaan" "$E2E_LOG" | grep -o '[0-9]*' || true)
+        [[ -n $seconds ]] && { won="won in $seconds s"; break; }
         sleep 0.1
     done
 fi
@@ -457,7 +460,7 @@ fi
 /usr/bin/python3 "$root/bench/orca_game_figures.py" --keys "$KEYS_FILE" --log "$ORCA_LOG" \
     --voice "$VOICE" --wpm "$WPM" --reaction-us "$REACTION_US" \
     --title "Orca $(orca --version | awk '{ print $NF }') ($SETTINGS settings, speech rate $sd_rate: $WPM words a minute), player: $PLAYER, reaction $REACTION s, moves: $MOVES" \
-    --boxes "$E2E_LOG" --won-at "$WON_AT" --played "$played" --won "${won:-no}" || fail "the figures could not be made"
+    --boxes "$E2E_LOG" --won-at "$WON_AT" --played "$played" --won "$won" || fail "the figures could not be made"
 close_boxes
 wmctrl -i -c "$WIN"
 wait_exit 10

@@ -247,8 +247,7 @@ def main():
     unheard = [f"key {i + 1} ({k['kind']})" for i, k in enumerate(played)
                if k["kind"] in ("start", "open", "second", "end") and not k["message_line"]]
     print(f"keys whose message never came: {len(unheard)}" + (f" ({', '.join(unheard)})" if unheard else ""))
-    clock = f"won in {args.won} s" if args.won != "no" else "not won (the time ran out)"
-    print(f"on the game's own clock: {clock}; the bench played {args.played} s, "
+    print(f"on the game's own clock: {args.won}; the bench played {args.played} s, "
           f"{seconds(bench_us):.1f} s of them its own work between keys")
 
 

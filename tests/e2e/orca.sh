@@ -163,17 +163,18 @@ orca_said() {
     echo "$ORCA_SAID"
 }
 
-# The sample set's board heard through Orca with settings $1 (see
-# start_orca): the display without autorepeat (close_box_with holds a key
-# until its box has closed), openbox, the buses, Orca and the program; the
-# greeting heard and closed, and the Start menu open on the active board
-# window, WIN. The menu's M then starts the listed game.
+# The board heard through Orca with settings $1 (see start_orca), the
+# program started in folder $2 (the sample set's by default): the display
+# without autorepeat (close_box_with holds a key until its box has closed),
+# openbox, the buses, Orca and the program; the greeting heard and closed,
+# and the Start menu open on the active board window, WIN. The menu's M then
+# starts the listed game, its Z the chosen one.
 start_board_by_ear() {
     start_xvfb 1280x1024x24 -r
     start_openbox
     start_atspi
     start_orca "${1:-default}"
-    start_duovak "$SAMPLES"
+    start_duovak "${2:-$SAMPLES}"
     expect_box 1 "duovak" "$GREETING" >/dev/null
     orca_said "^Klik op Start om plaatjes" >/dev/null
     close_box_with Return 1

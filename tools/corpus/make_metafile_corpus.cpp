@@ -24,10 +24,30 @@ QVector<QPoint> scatter(int count, QRect square) {
     return points;
 }
 
-// Drawings whose records claim far more than a cell can show: one outline of
-// many points under a pen twice as wide as the picture. Drawing them must
-// cost what the cell shows.
+// Drawings whose records claim far more than a cell can show: a plotter's
+// lines, one outline of many points under a pen twice as wide as the
+// picture. Drawing them must cost what the cell shows.
 void writeHeavyDrawings(const QString& dir) {
+    {
+        // A small drawing, so its one-pixel pen is a little wider in the cell.
+        const QRect small(0, 0, 80, 80);
+        EmfWriter w(small, QRect(0, 0, 2500, 2500));
+        w.selectObject(w.createPen(PS_SOLID, 1, qRgb(0, 0, 0)));
+        w.moveTo({0, 0});
+        for (QPoint p : scatter(10000, small))
+            w.lineTo(p);
+        duovak::drawing::writeFile(dir + "/slow_many_lines.emf", w.finish());
+    }
+    {
+        WmfWriter w(WmfWriter::Placeable{QRect(0, 0, 1440, 1440), 1440});
+        w.setWindowOrg(0, 0);
+        w.setWindowExt(1440, 1440);
+        w.selectObject(w.createPen(PS_SOLID, 1, qRgb(0, 0, 0)));
+        w.moveTo({0, 0});
+        for (QPoint p : scatter(300000, QRect(0, 0, 1440, 1440)))
+            w.lineTo(p);
+        duovak::drawing::writeFile(dir + "/slow_many_lineto.wmf", w.finish());
+    }
     for (int count : {50000, 100000}) {
         const QRect quarter(0, 0, 500, 500);
         EmfWriter w(quarter, QRect(0, 0, 15625, 15625));
