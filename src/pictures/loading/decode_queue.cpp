@@ -97,9 +97,10 @@ int DecodeQueue::defaultThreadCount() {
 namespace {
 
 // How far below the user interface a background worker runs: far enough that
-// the user-interface thread takes a core from a worker as soon as it wakes,
-// as the desktop's background tasks are niced.
-constexpr int BackgroundNice = 10;
+// the user-interface thread outweighs a worker on a shared core about twice,
+// near enough that other programs' load does not starve the decodes (ten
+// steps down, a busy machine left a start's photos a tenth of their cores).
+constexpr int BackgroundNice = 3;
 
 // Lowers the calling thread's own priority (on Linux a thread has a nice
 // value of its own). Only ever lowered: no privilege is needed.

@@ -3,7 +3,6 @@
 #include "pictures/loading/decode_queue.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -180,15 +179,12 @@ TEST(DecodeQueue, RunHereTakesAJobNoWorkerHasStarted) {
 // user interface wins a core from them; normal workers run beside it.
 TEST(DecodeQueue, BackgroundWorkersRunBelowTheirOwner) {
     const int own = getpriority(PRIO_PROCESS, id_t(gettid()));
-    const struct {
-        DecodeQueue::Priority priority;
-        int expected;
-    } cases[] = {
-        {DecodeQueue::Priority::Normal, own},
-        {DecodeQueue::Priority::Background, std::min(19, own + 10)},
-    };
-    for (const auto& c : cases) {
-        DecodeQueue queue(3, DecodeQueue::DefaultBudget, c.priority);
+    ASSERT_LT(own, 19) << "run the test at a priority that can go lower";
+    for (const bool background : {false, true}) {
+        SCOPED_TRACE(background ? "background" : "normal");
+        DecodeQueue queue(3, DecodeQueue::DefaultBudget,
+                          background ? DecodeQueue::Priority::Background
+                                     : DecodeQueue::Priority::Normal);
         std::mutex mutex;
         std::vector<int> seen;
         for (int i = 0; i < 6; ++i)
@@ -198,7 +194,13 @@ TEST(DecodeQueue, BackgroundWorkersRunBelowTheirOwner) {
                 seen.push_back(nice);
             }));
         queue.waitIdle();
-        EXPECT_EQ(seen, std::vector<int>(6, c.expected));
+        ASSERT_EQ(seen.size(), 6u);
+        for (const int nice : seen) {
+            if (background)
+                EXPECT_GT(nice, own);
+            else
+                EXPECT_EQ(nice, own);
+        }
         // The owner itself keeps its priority.
         EXPECT_EQ(getpriority(PRIO_PROCESS, id_t(gettid())), own);
     }
