@@ -17,6 +17,7 @@
 // window is offscreen unless QT_QPA_PLATFORM says otherwise (xcb under Xvfb
 // with a window manager).
 #include "app/window/form1.h"
+#include "clip_art.h"
 #include "controls/platform/qt_boxes.h"
 #include "core/texts.h"
 #include "process_memory.h"
@@ -123,23 +124,6 @@ QByteArray wmfOfShapes(int shapes, int seed) {
     return w.finish();
 }
 
-// A thousand ellipses and triangles, each with its own brush (~100 KB).
-QByteArray clipArt(int seed) {
-    writers::EmfWriter w(QRect(0, 0, 1000, 1000), QRect(0, 0, 31250, 31250));
-    for (int i = 0; i < 1000; ++i) {
-        const auto brush =
-            w.createBrush(0, qRgb((i + seed) * 37 % 256, i * 91 % 256, i * 53 % 256));
-        w.selectObject(brush);
-        const int x = (i * 97 + seed) % 900, y = i * 61 % 900;
-        if (i % 2)
-            w.ellipse(QRect(x, y, 100, 80));
-        else
-            w.polygon({{x, y}, {x + 100, y + 20}, {x + 40, y + 90}});
-        w.deleteObject(brush);
-    }
-    return w.finish();
-}
-
 const QSize TwelveMp(4000, 3000);
 const QSize FortyEightMp(8000, 6000);
 
@@ -158,7 +142,8 @@ struct Set {
 
 const std::vector<Set>& sets() {
     static const std::vector<Set> all = {
-        {"clipart", "clip-art EMFs of 100 KB", "emf", clipArt},
+        {"clipart", "clip-art EMFs of 100 KB", "emf",
+         [](int seed) { return bench::clipArt(1000, seed); }},
         {"emf1mb", "EMFs of 1 MB (10 000 polygons)", "emf",
          [](int s) { return emfOfShapes(10000, s); }},
         {"emfbitmap", "EMFs with a 12-MP bitmap inside", "emf", emfWithBitmap},

@@ -11,6 +11,7 @@
 // With --files, the start lists the files of DIR (the first 17 by name,
 // repeated when fewer) and prints only that start's figures.
 #include "app/window/form1.h"
+#include "clip_art.h"
 #include "controls/platform/dispatch.h"
 #include "core/boxes.h"
 #include "pictures/load_picture.h"
@@ -133,22 +134,6 @@ void ensurePhotos(const std::vector<QString>& paths, QSize size, bool progressiv
         std::fprintf(stderr, "photo generation failed\n");
         std::exit(1);
     }
-}
-
-QByteArray clipArt(int shapes, int seed) {
-    writers::EmfWriter w(QRect(0, 0, 1000, 1000), QRect(0, 0, 31250, 31250));
-    for (int i = 0; i < shapes; ++i) {
-        const auto brush =
-            w.createBrush(0, qRgb((i + seed) * 37 % 256, i * 91 % 256, i * 53 % 256));
-        w.selectObject(brush);
-        const int x = (i * 97 + seed) % 900, y = i * 61 % 900;
-        if (i % 2)
-            w.ellipse(QRect(x, y, 100, 80));
-        else
-            w.polygon({{x, y}, {x + 100, y + 20}, {x + 40, y + 90}});
-        w.deleteObject(brush);
-    }
-    return w.finish();
 }
 
 // The floor: libjpeg decoding the entropy data of each file with every row
@@ -362,7 +347,7 @@ int main(int argc, char** argv) {
         metafiles.push_back(QStringLiteral("clipart1000-%1.emf").arg(i + 1));
         QFile f(root.filePath("work/" + metafiles.back()));
         if (!f.exists() && f.open(QIODevice::WriteOnly))
-            f.write(clipArt(1000, i));
+            f.write(bench::clipArt(1000, i));
     }
     QDir::setCurrent(root.filePath("work"));
 
