@@ -5,6 +5,7 @@
 #include "support/board_fixture.h"
 #include "support/clock_seams.h"
 #include "support/list_folder.h"
+#include "support/metafile_test_support.h"
 #include "writers/metafile_writer.h"
 
 #include <QAction>
@@ -58,23 +59,10 @@ class ListedStartOrder : public BoardFixture {
     ListFolder folder_;
 };
 
-// Many records, then one that claims more points than it holds: its check
-// takes the whole walk, long after a broken bitmap's has failed.
-QByteArray slowlyLyingMetafile() {
-    using namespace writers;
-    EmfWriter emf(QRect(0, 0, 100, 50), QRect(0, 0, 3125, 1563));
-    for (int i = 0; i < 100000; ++i)
-        emf.setBkMode(i % 2 + 1);
-    Bytes polygon;
-    polygon.i32(0).i32(0).i32(10).i32(10).u32(1000);
-    emf.raw(gdi::EMR_POLYGON, polygon.data());
-    return emf.finish();
-}
-
 TEST_F(ListedStartOrder, TheFirstCellThatFailsStopsTheStartWhicheverFileAnswersFirst) {
     for (int line = 1; line <= 17; ++line)
         writeBitmap(QStringLiteral("p%1.bmp").arg(line), line);
-    write(QStringLiteral("slow.emf"), slowlyLyingMetafile());
+    write(QStringLiteral("slow.emf"), test::lyingMetafile(100000));
     write(QStringLiteral("broken.bmp"), QByteArray("BM") + QByteArray(60, '\x7f'));
     // Line 2 feeds cells 2 and 7, line 3 cells 3 and 8; every later line
     // fails at once.

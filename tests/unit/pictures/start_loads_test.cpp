@@ -4,6 +4,7 @@
 #include "core/error.h"
 #include "pictures/load_picture.h"
 #include "pictures/loading/decode_queue.h"
+#include "support/metafile_test_support.h"
 #include "writers/bmp_writer.h"
 #include "writers/metafile_writer.h"
 
@@ -41,21 +42,8 @@ class StartLoadsAhead : public ::testing::Test {
         write("bad.bmp", bad);
         const QByteArray whole = writers::writeBmp(QImage(40, 40, QImage::Format_RGB32));
         write("cut.bmp", whole.left(whole.size() - 100));
-        write("lying.emf", lyingMetafile());
+        write("lying.emf", test::lyingMetafile(20000));
         ASSERT_EQ(::link(name("good1.bmp").constData(), name("also-good1.bmp").constData()), 0);
-    }
-
-    // Many records, then one whose count of points its bytes do not hold:
-    // only the whole walk finds it.
-    static QByteArray lyingMetafile() {
-        using namespace writers;
-        EmfWriter emf(QRect(0, 0, 100, 50), QRect(0, 0, 3125, 1563));
-        for (int i = 0; i < 20000; ++i)
-            emf.setBkMode(i % 2 + 1);
-        Bytes polygon;
-        polygon.i32(0).i32(0).i32(10).i32(10).u32(1000);
-        emf.raw(gdi::EMR_POLYGON, polygon.data());
-        return emf.finish();
     }
 
     QByteArray name(const QString& file) const { return QFile::encodeName(dir_.filePath(file)); }
