@@ -185,6 +185,15 @@ start_board_by_ear() {
     open_menu_with access_key s
 }
 
+# The board by ear as above, then the listed start by its access key (M),
+# once Orca has said that the game began.
+start_listed_game_by_ear() {
+    start_board_by_ear "$@"
+    orca_mark
+    xdotool key --clearmodifiers m
+    orca_said "^Spel begonnen, 120 seconden\.?$" >/dev/null
+}
+
 # What Orca put on the braille display, one line of the log a line, each
 # after its log line's number, from log line $1 on.
 orca_braille() {

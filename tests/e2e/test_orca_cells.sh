@@ -12,10 +12,7 @@ source "$(dirname "$0")/orca.sh"
 orca_or_skip
 
 # The listed start by its access keys.
-start_board_by_ear
-orca_mark
-xdotool key --clearmodifiers m
-orca_said "^Spel begonnen, 120 seconden\.?$" >/dev/null
+start_listed_game_by_ear
 
 # What Orca said from log line $1 up to the mark, one utterance a line,
 # without the echo of the keys pressed ("3 ", "space ": one word and a

@@ -12,10 +12,7 @@ source "$(dirname "$0")/orca.sh"
 orca_or_skip
 
 # The listed start by its access keys.
-start_board_by_ear
-orca_mark
-xdotool key --clearmodifiers m
-orca_said "^Spel begonnen, 120 seconden\.?$" >/dev/null
+start_listed_game_by_ear
 
 # A warning of the time left that falls on a key is said in its message.
 WARNING='(\. nog (60|30|10) seconden)?\.?$'
