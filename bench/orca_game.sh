@@ -171,6 +171,7 @@ listen() {
         if [[ $(box_count) -gt $BOXES ]] &&
             grep "^DUOVAK-BOX open " "$E2E_LOG" | tail -1 | grep -qF "text=[$TIME_UP]"; then
             local kind=$KEY_KIND name=$KEY_NAME cell=$KEY_CELL
+            KEY_KIND=taken
             settle
             close_boxes
             key "$kind" "$name" "$cell"

@@ -219,12 +219,13 @@ def main():
     # What the bench itself took between a key's end and the next key.
     bench_us = sum(max(0, later["at"] - key["ready"]) for key, later in zip(played, played[1:]))
     count = {kind: sum(1 for k in played if k["kind"] == kind)
-             for kind in ("start", "digit", "move", "open", "second", "end", "enter")}
+             for kind in ("start", "digit", "move", "open", "second", "end", "enter", "taken")}
     print(f"one game by ear: {args.title}")
     print(f"keys: {len(played)} to the win, {len(played) / 34:.1f} a card ({count['digit']} row digits, "
           f"{count['move']} moves, "
           f"{count['open'] + count['second']} openings, {count['end']} ends of a turn, "
-          f"{count['enter']} Enters on a box, {count['start']} start)")
+          f"{count['enter']} Enters on a box, {count['start']} start, "
+          f"{count['taken']} taken by the time-out box and pressed again)")
     print(f"seconds of speech per card: {seconds(said_us) / 34:.2f} "
           f"({seconds(said_us):.1f} s said, {seconds(heard_us):.1f} s of it heard)")
     print(f"seconds to the win: {seconds(total_us):.1f}")
