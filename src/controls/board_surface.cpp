@@ -69,10 +69,7 @@ BoardSurface::BoardSurface(ControlList& controls, QSize size, Dispatch dispatch,
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     setFocusPolicy(Qt::StrongFocus);
     for (const auto& control : controls_.all())
-        control->setChangeListener([this](QRect rect) {
-            update(rect);
-            emit controlChanged(rect);
-        });
+        control->setChangeListener([this](QRect rect) { update(rect); });
 }
 
 void BoardSurface::setKeyCells(std::vector<QRect> cells, int columns) {

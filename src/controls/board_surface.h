@@ -42,8 +42,6 @@ class BoardSurface : public QWidget {
     void pressRingCell();
 
   signals:
-    // A control changed what it shows (its rectangle in board pixels).
-    void controlChanged(const QRect& rect);
     // The ring moved to a cell or came into view.
     void ringMoved(int cell);
 
