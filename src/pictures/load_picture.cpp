@@ -129,13 +129,21 @@ void StartLoads::settle() {
     }
 }
 
+std::shared_ptr<Picture> StartLoads::loadedFile(const PictureFormat& format,
+                                                std::pair<quint64, quint64> identity,
+                                                bool regular) const {
+    if (!regular)
+        return nullptr;
+    const auto it = byFile_.find(identity);
+    return it != byFile_.end() && it->second.first == decodersOf(format) ? it->second.second
+                                                                         : nullptr;
+}
+
 std::shared_ptr<Picture> StartLoads::adopt(const QByteArray& name, const PictureFormat& format,
                                            std::shared_ptr<Picture> picture,
                                            std::pair<quint64, quint64> identity, bool regular) {
-    if (regular)
-        if (const auto it = byFile_.find(identity);
-            it != byFile_.end() && it->second.first == decodersOf(format))
-            return byName_[name] = it->second.second; // another name of a file loaded
+    if (auto loaded = loadedFile(format, identity, regular))
+        return byName_[name] = std::move(loaded); // another name of a file loaded
     picture->setWorkers(workers_);
     ++fileCount_;
     byName_[name] = picture;
@@ -166,10 +174,8 @@ std::shared_ptr<Picture> StartLoads::load(const QByteArray& name) {
     std::shared_ptr<PictureFile> file = PictureFile::open(name, format.maxStreamBytes);
     const std::pair<quint64, quint64> identity{file->device(), file->inode()};
     const bool regular = file->regular();
-    if (regular)
-        if (const auto it = byFile_.find(identity);
-            it != byFile_.end() && it->second.first == decodersOf(format))
-            return byName_[name] = it->second.second;
+    if (auto loaded = loadedFile(format, identity, regular))
+        return byName_[name] = std::move(loaded);
     return adopt(name, format,
                  decodeOpened(format, std::move(file), workers_.queue != nullptr, target_),
                  identity, regular);

@@ -75,6 +75,10 @@ class StartLoads {
     // Waits for the expected files in the order of their loads, up to the
     // first that fails: the loads after it do not come.
     void settle();
+    // The picture of a regular file loaded already by the same decoder under
+    // another name, or null.
+    std::shared_ptr<Picture> loadedFile(const PictureFormat& format,
+                                        std::pair<quint64, quint64> identity, bool regular) const;
     std::shared_ptr<Picture> adopt(const QByteArray& name, const PictureFormat& format,
                                    std::shared_ptr<Picture> picture,
                                    std::pair<quint64, quint64> identity, bool regular);
