@@ -90,6 +90,19 @@ QByteArray standardWithoutExtent() {
     return w.finish();
 }
 
+// A run of LineTo records in a pen 10 wide, whose half width widens the
+// drawing's extent, and which a clip rectangle may cut.
+QByteArray standardLineRun(bool clipped) {
+    WmfWriter w;
+    w.selectObject(w.createPen(PS_SOLID, 10, Blue));
+    if (clipped) // left 0, top 0, right 40, bottom 100
+        w.raw(META_INTERSECTCLIPRECT, Bytes().i16(100).i16(40).i16(0).i16(0).data());
+    w.moveTo(QPoint(10, 20));
+    w.lineTo(QPoint(60, 20));
+    w.lineTo(QPoint(60, 50));
+    return w.finish();
+}
+
 QByteArray emfFrame(QRect frame) {
     EmfWriter w(QRect(0, 0, 10, 10), frame);
     redFill(w);
@@ -108,6 +121,8 @@ TEST(MetafileNaturalSize, FollowsHeaderWindowOrFrameAt96Dpi) {
         {"standard, window extent", standardWithExtent(200, 100), QSize(200, 100)},
         {"standard, flipped window extent", standardWithExtent(300, -150), QSize(300, 150)},
         {"standard, no window: the drawing's extent", standardWithoutExtent(), QSize(50, 30)},
+        {"standard, no window: lines and their pen", standardLineRun(false), QSize(60, 40)},
+        {"standard, no window: lines cut by the clip", standardLineRun(true), QSize(35, 40)},
         {"emf frame 1 by 0.5 inch", emfFrame(QRect(0, 0, 2540, 1270)), QSize(96, 48)},
         {"emf frame with offset", emfFrame(QRect(-1270, 500, 5080, 2540)), QSize(192, 96)},
         {"emf frame, fractions rounded", emfFrame(QRect(0, 0, 1000, 1000)), QSize(38, 38)},
