@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -650,7 +651,11 @@ void Player::moveTo(QPointF p) {
 }
 
 void Player::lineTo(QPointF p) {
-    const QTransform t = gdi_.logicalToDevice();
+    // No record within a run of lines changes the mapping: it is worked out
+    // once a run.
+    if (!runMapping_)
+        runMapping_ = gdi_.logicalToDevice();
+    const QTransform& t = *runMapping_;
     const QPointF from = gdi_.state.position;
     gdi_.state.position = p;
     if (!finite(t) || !spend(1))
@@ -689,6 +694,7 @@ void Player::lineTo(QPointF p) {
 
 void Player::flushLines() {
     pendingRows_ = 0;
+    runMapping_.reset();
     if (measuredLines_.elementCount() > 0) {
         const LineExtent lines = std::exchange(measuredLines_, LineExtent());
         bool fill = false, stroke = true;

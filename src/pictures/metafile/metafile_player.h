@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QRectF>
 #include <cstdint>
+#include <optional>
 
 namespace duovak::metafile {
 
@@ -122,10 +123,11 @@ class Player {
     GdiContext gdi_;
 
     bool inPath_ = false;
-    QPainterPath path_;         // path bracket, reference-device pixels
-    QPainterPath pendingLines_; // consecutive LineTo, drawn as one stroke
-    LineExtent measuredLines_;  // the same when only measuring
-    double pendingRows_ = 0;    // of the rasteriser's walk for that stroke
+    QPainterPath path_;                    // path bracket, reference-device pixels
+    QPainterPath pendingLines_;            // consecutive LineTo, drawn as one stroke
+    LineExtent measuredLines_;             // the same when only measuring
+    std::optional<QTransform> runMapping_; // logical to device, for the run
+    double pendingRows_ = 0;               // of the rasteriser's walk for that stroke
     // The clip the painter holds, so an unchanged clip is not set again.
     enum class ClipShown { Unknown, Exact };
     ClipShown clipShown_ = ClipShown::Unknown;
