@@ -415,8 +415,9 @@ double Player::strokeRowCost(const QPen& pen, bool far) const {
     // The outline has two sides, each walked on each row it spans. A pen of
     // a pixel or less near the target is the painter's hairline, and a
     // dashed one the painter's own dashes: neither is filled in one pass.
-    const bool outlined = far || (pen.style() == Qt::SolidLine && pen.widthF() > 1);
-    return outlined ? 2 * fillRowCost() : 2;
+    // Far beyond the target the cost is also ours, cutting the outline.
+    const bool outlined = pen.style() == Qt::SolidLine && pen.widthF() > 1;
+    return outlined && !far ? 2 * fillRowCost() : 2;
 }
 
 void Player::applyClip() {
