@@ -39,9 +39,13 @@ QPainterPath comb(int left, int teeth) {
 
 bool canFillInOnePass(const QPainter& painter) {
     const QPaintDevice* device = painter.device();
-    return device && device->devType() == QInternal::Image && painter.paintEngine() &&
-           painter.paintEngine()->type() == QPaintEngine::Raster &&
-           painter.testRenderHint(QPainter::Antialiasing) && painter.transform().isIdentity();
+    if (!device || device->devType() != QInternal::Image || !painter.paintEngine() ||
+        painter.paintEngine()->type() != QPaintEngine::Raster ||
+        !painter.testRenderHint(QPainter::Antialiasing) || !painter.transform().isIdentity())
+        return false;
+    // Whole bytes a pixel and no colour table, so its rows copy as they are.
+    const auto* image = static_cast<const QImage*>(device);
+    return image->depth() >= 8 && image->depth() % 8 == 0 && image->colorCount() == 0;
 }
 
 bool fillInOnePass(QPainter& painter, const QPainterPath& area, const QBrush& brush) {
@@ -53,16 +57,16 @@ bool fillInOnePass(QPainter& painter, const QPainterPath& area, const QBrush& br
         return false;
     // Enough teeth for the pool to hold every cell of the target at once,
     // within what the pool and the copy may take.
-    const qsizetype rowBytes = qsizetype(target->depth() / 8);
+    const qsizetype pixelBytes = qsizetype(target->depth() / 8);
     const qsizetype cells = qsizetype(height) * (width + 2);
-    const qsizetype roomy = MaxScratch / (qsizetype(height) * rowBytes) - width - 4;
+    const qsizetype roomy = MaxScratch / (qsizetype(height) * pixelBytes) - width - 4;
     const int teeth = int(std::min({cells, qsizetype(MaxTeeth), roomy}));
     if (teeth <= 0)
         return false;
     QImage scratch(width + teeth + 4, height, target->format());
     if (scratch.isNull())
         return false;
-    const qsizetype used = qsizetype(width) * rowBytes;
+    const qsizetype used = qsizetype(width) * pixelBytes;
     // The target's pixels as drawn so far, for the fill to blend with.
     for (int y = 0; y < height; ++y)
         std::memcpy(scratch.scanLine(y), target->constScanLine(y), size_t(used));
@@ -71,6 +75,7 @@ bool fillInOnePass(QPainter& painter, const QPainterPath& area, const QBrush& br
         p.setRenderHints(painter.renderHints());
         p.setCompositionMode(painter.compositionMode());
         p.setOpacity(painter.opacity());
+        p.setBrushOrigin(painter.brushOrigin());
         p.setClipRect(QRect(0, 0, width, height));
         if (painter.hasClipping())
             p.setClipPath(painter.clipPath(), Qt::IntersectClip);

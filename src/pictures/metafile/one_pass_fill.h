@@ -7,7 +7,8 @@
 namespace duovak::metafile {
 
 // Whether fillInOnePass can stand in for the painter's fill: an antialiased
-// painter on an image, drawing without a transform.
+// painter on an image of whole bytes a pixel without a colour table, drawing
+// without a transform.
 bool canFillInOnePass(const QPainter& painter);
 
 // Fills `area` through `painter` with exactly the pixels painter.fillPath

@@ -115,6 +115,12 @@ TEST(OnePassFill, LeavesAPainterItCannotStandInForAlone) {
     EXPECT_FALSE(fillInOnePass(p, strokeOutline(50, Qt::RoundJoin), Qt::black));
     p.end();
     EXPECT_EQ(image, before);
+    // Nor on a bitmap of one bit a pixel.
+    QImage mono(50, 50, QImage::Format_Mono);
+    mono.fill(0);
+    QPainter m(&mono);
+    m.setRenderHint(QPainter::Antialiasing);
+    EXPECT_FALSE(fillInOnePass(m, strokeOutline(50, Qt::RoundJoin), Qt::black));
 }
 
 } // namespace
