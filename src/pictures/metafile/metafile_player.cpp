@@ -540,8 +540,10 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
     if (rows > rowsLeft_)
         return;
     rowsLeft_ -= rows;
-    auto fillPath = [&](const QPainterPath& area, const QBrush& brush) {
-        if (!(onePass && fillInOnePass(*painter_, area, brush)))
+    auto fillPath = [&](QPainterPath area, const QBrush& brush) {
+        if (onePass)
+            fillInOnePass(*painter_, std::move(area), brush);
+        else
             painter_->fillPath(area, brush);
     };
     if (fill) {

@@ -48,24 +48,28 @@ bool canFillInOnePass(const QPainter& painter) {
     return image->depth() >= 8 && image->depth() % 8 == 0 && image->colorCount() == 0;
 }
 
-bool fillInOnePass(QPainter& painter, const QPainterPath& area, const QBrush& brush) {
-    if (!canFillInOnePass(painter))
-        return false;
+void fillInOnePass(QPainter& painter, QPainterPath area, const QBrush& brush) {
+    if (!canFillInOnePass(painter)) {
+        painter.fillPath(area, brush);
+        return;
+    }
     auto* target = static_cast<QImage*>(painter.device());
     const int width = target->width(), height = target->height();
     if (width <= 0 || height <= 0)
-        return false;
+        return;
     // Enough teeth for the pool to hold every cell of the target at once,
     // within what the pool and the copy may take.
     const qsizetype pixelBytes = qsizetype(target->depth() / 8);
     const qsizetype cells = qsizetype(height) * (width + 2);
     const qsizetype roomy = MaxScratch / (qsizetype(height) * pixelBytes) - width - 4;
     const int teeth = int(std::min({cells, qsizetype(MaxTeeth), roomy}));
-    if (teeth <= 0)
-        return false;
-    QImage scratch(width + teeth + 4, height, target->format());
-    if (scratch.isNull())
-        return false;
+    QImage scratch;
+    if (teeth > 0)
+        scratch = QImage(width + teeth + 4, height, target->format());
+    if (scratch.isNull()) {
+        painter.fillPath(area, brush);
+        return;
+    }
     const qsizetype used = qsizetype(width) * pixelBytes;
     // The target's pixels as drawn so far, for the fill to blend with.
     for (int y = 0; y < height; ++y)
@@ -82,13 +86,13 @@ bool fillInOnePass(QPainter& painter, const QPainterPath& area, const QBrush& br
         QPainterPath all = comb(width + 2, teeth);
         all.addPath(area);
         all.setFillRule(area.fillRule());
+        area = QPainterPath();
         p.fillPath(all, brush);
     }
     // The painter still paints the target: its pixels are written in place.
     for (int y = 0; y < height; ++y)
         std::memcpy(const_cast<uchar*>(target->constScanLine(y)), scratch.constScanLine(y),
                     size_t(used));
-    return true;
 }
 
 } // namespace duovak::metafile

@@ -86,7 +86,7 @@ TEST(OnePassFill, FillsExactlyAsThePainterDoes) {
             if (c.clipped)
                 p.setClipPath(clip);
             if (onePass)
-                EXPECT_TRUE(fillInOnePass(p, c.area, c.color));
+                fillInOnePass(p, c.area, c.color);
             else
                 p.fillPath(c.area, c.color);
             // The painter draws on as before.
@@ -103,24 +103,46 @@ TEST(OnePassFill, FillsExactlyAsThePainterDoes) {
     }
 }
 
-TEST(OnePassFill, LeavesAPainterItCannotStandInForAlone) {
-    QImage image = canvas(QSize(50, 50));
-    const QImage before = image.copy();
-    QPainter p(&image);
-    // Without antialiasing the painter uses another rasteriser.
-    EXPECT_FALSE(canFillInOnePass(p));
-    EXPECT_FALSE(fillInOnePass(p, strokeOutline(50, Qt::RoundJoin), Qt::black));
+// Where it cannot stand in for the painter, the painter fills as usual.
+TEST(OnePassFill, LeavesWhatItCannotFillToThePainter) {
+    struct Case {
+        const char* name;
+        bool antialiased;
+        double scale;
+    };
+    const Case cases[] = {
+        // Without antialiasing the painter uses another rasteriser.
+        {"aliased", false, 1},
+        {"transformed", true, 2},
+    };
+    const QPainterPath area = polygon(50, Qt::WindingFill);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto fill = [&](bool onePass) {
+            QImage image(QSize(50, 50), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            p.setRenderHint(QPainter::Antialiasing, c.antialiased);
+            p.scale(c.scale, c.scale);
+            EXPECT_FALSE(canFillInOnePass(p));
+            if (onePass)
+                fillInOnePass(p, area, Qt::black);
+            else
+                p.fillPath(area, Qt::black);
+            return image;
+        };
+        const QImage expected = fill(false);
+        QImage blank(QSize(50, 50), QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::white);
+        ASSERT_NE(expected, blank); // the fill draws something to compare
+        EXPECT_EQ(fill(true), expected);
+    }
+    // Nor on a bitmap of one bit a pixel, whose rows it could not copy.
+    QImage mono(QSize(50, 50), QImage::Format_Mono);
+    mono.fill(Qt::white);
+    QPainter p(&mono);
     p.setRenderHint(QPainter::Antialiasing);
-    p.scale(2, 2);
-    EXPECT_FALSE(fillInOnePass(p, strokeOutline(50, Qt::RoundJoin), Qt::black));
-    p.end();
-    EXPECT_EQ(image, before);
-    // Nor on a bitmap of one bit a pixel.
-    QImage mono(50, 50, QImage::Format_Mono);
-    mono.fill(0);
-    QPainter m(&mono);
-    m.setRenderHint(QPainter::Antialiasing);
-    EXPECT_FALSE(fillInOnePass(m, strokeOutline(50, Qt::RoundJoin), Qt::black));
+    EXPECT_FALSE(canFillInOnePass(p));
 }
 
 } // namespace
