@@ -15,10 +15,11 @@ namespace {
 // to bands of one row, and walks every edge of the outline again for each
 // band the edge reaches; only a single row that alone overflows the pool makes
 // it double the pool and start again. A comb of teeth, one cell each, in the
-// first row to the right of the target makes that row: the pool grows until
-// it holds the comb, and the outline is walked in one or a few bands. The
-// comb lies right of all that is drawn, so no pixel of the target depends on
-// it (coverage adds up from the left), and a clip keeps it from being drawn.
+// first row of a copy of the target widened to its right makes that row: the
+// pool grows until it holds the comb, and the outline is walked in one or a
+// few bands. The comb lies right of the target, so no pixel of the target
+// depends on it (coverage adds up from the left), and a clip keeps it from
+// being drawn.
 constexpr int MaxTeeth = 20000;           // the grown pool stays within Qt's 1 MB
 constexpr qsizetype MaxScratch = 1 << 24; // bytes of the widened copy
 
