@@ -540,7 +540,7 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
     if (rows > rowsLeft_)
         return;
     rowsLeft_ -= rows;
-    auto fillPath = [&](QPainterPath area, const QBrush& brush) {
+    auto fillPath = [&](QPainterPath&& area, const QBrush& brush) {
         if (onePass)
             fillInOnePass(*painter_, std::move(area), brush);
         else
@@ -548,10 +548,10 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
     };
     if (fill) {
         const QBrush brush = overrideBrush ? *overrideBrush : qbrush();
-        const QPainterPath area = nearTarget(target);
+        QPainterPath area = nearTarget(target);
         if (!overrideBrush && gdi_.state.brush.style == BS_HATCHED && gdi_.state.bkMode == OPAQUE)
-            fillPath(area, gdi_.state.bkColor);
-        fillPath(area, brush);
+            fillPath(QPainterPath(area), gdi_.state.bkColor);
+        fillPath(std::move(area), brush);
     }
     if (stroke) {
         // Where a solid pen's lines can touch the target: no join reaches

@@ -49,7 +49,10 @@ bool canFillInOnePass(const QPainter& painter) {
     return image->depth() >= 8 && image->depth() % 8 == 0 && image->colorCount() == 0;
 }
 
-void fillInOnePass(QPainter& painter, QPainterPath area, const QBrush& brush) {
+void fillInOnePass(QPainter& painter, QPainterPath&& taken, const QBrush& brush) {
+    // A long outline takes megabytes: the caller's is let go of here.
+    QPainterPath area;
+    area.swap(taken);
     if (!canFillInOnePass(painter)) {
         painter.fillPath(area, brush);
         return;
@@ -85,6 +88,7 @@ void fillInOnePass(QPainter& painter, QPainterPath area, const QBrush& brush) {
         if (painter.hasClipping())
             p.setClipPath(painter.clipPath(), Qt::IntersectClip);
         QPainterPath all = comb(width + 2, teeth);
+        all.reserve(all.elementCount() + area.elementCount());
         all.addPath(area);
         all.setFillRule(area.fillRule());
         area = QPainterPath();

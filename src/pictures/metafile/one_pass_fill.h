@@ -15,7 +15,7 @@ bool canFillInOnePass(const QPainter& painter);
 // gives, in one pass of Qt's antialiasing rasteriser where it would walk a
 // long outline again for each band of a few rows; where it cannot (see
 // canFillInOnePass, or no memory for its copy of the target), the painter
-// fills as usual. The area is let go of before the fill.
-void fillInOnePass(QPainter& painter, QPainterPath area, const QBrush& brush);
+// fills as usual. The area is taken over, and let go of before the fill.
+void fillInOnePass(QPainter& painter, QPainterPath&& area, const QBrush& brush);
 
 } // namespace duovak::metafile

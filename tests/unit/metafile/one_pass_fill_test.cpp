@@ -86,7 +86,7 @@ TEST(OnePassFill, FillsExactlyAsThePainterDoes) {
             if (c.clipped)
                 p.setClipPath(clip);
             if (onePass)
-                fillInOnePass(p, c.area, c.color);
+                fillInOnePass(p, QPainterPath(c.area), c.color);
             else
                 p.fillPath(c.area, c.color);
             // The painter draws on as before.
@@ -126,7 +126,7 @@ TEST(OnePassFill, LeavesWhatItCannotFillToThePainter) {
             p.scale(c.scale, c.scale);
             EXPECT_FALSE(canFillInOnePass(p));
             if (onePass)
-                fillInOnePass(p, area, Qt::black);
+                fillInOnePass(p, QPainterPath(area), Qt::black);
             else
                 p.fillPath(area, Qt::black);
             return image;
