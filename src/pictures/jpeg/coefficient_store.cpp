@@ -121,6 +121,9 @@ struct RowState {
     // neither is lent nothing of them.
     std::uint64_t anyMask = 0;
     bool anyDc = false;
+    // Every coefficient that has ever been nonzero in a drawn block: a
+    // narrow band that meets none is lent nothing of them either.
+    std::uint64_t keptAny = 0;
 };
 
 // Whether a scratch row of `bytes` (whole blocks) is all zero: its first
@@ -144,14 +147,20 @@ struct CoefficientStore::Array {
     int lastWritten = -1; // the last block row, from the top, that ever held one
     // The rows lent to libjpeg, zero except while lent: the rows asked for,
     // and Margin rows either side, for libjpeg's smoothing reads the DC
-    // values of block rows next to the ones it asked for.
+    // values of block rows next to the ones it asked for. The output reads
+    // and never writes, and its accesses overlap by most of their rows: a
+    // block row it is lent stays in the scratch row numbered by its row
+    // modulo their count, for the next output access to find.
     static constexpr JDIMENSION Margin = 4;
     // Mapped, not taken from the heap: its pages cost nothing until written,
     // and most of them never are in a frame larger than its data.
     std::unique_ptr<JBLOCK[], Unmap> scratch;
     std::vector<JBLOCKROW> lent;
-    std::vector<char> filled;      // scratch rows that hold anything
-    std::vector<char> lentUndrawn; // scratch rows lent anything of undrawn blocks
+    // What each scratch row was lent: nothing (it is zero), or something of
+    // its undrawn or of its drawn blocks.
+    enum : unsigned char { LentUndrawn = 1, LentKept = 2 };
+    std::vector<unsigned char> lentWhat;
+    std::vector<long long> holds; // the block row each scratch row holds for the output, or -1
     bool writing = false;
     std::uint64_t lentBand = 0; // of the scan the rows are lent to
     JDIMENSION lentStart = 0;   // block row of the first row asked for
@@ -174,7 +183,8 @@ struct CoefficientStore::Array {
     // of its band, the only ones it reads or writes (of an undrawn block, a
     // nonzero one reads as 1: a later scan's parsing asks only whether it is
     // nonzero); for the output, the drawn blocks and every DC value. The
-    // undrawn blocks are visited only when the band meets what they hold.
+    // undrawn blocks are visited only when the band meets what they hold,
+    // and the drawn ones too for a narrow band.
     void lend(JDIMENSION i, JDIMENSION r, std::uint64_t band, bool scan) {
         const RowState* s = state[r].get();
         if (!s)
@@ -183,8 +193,7 @@ struct CoefficientStore::Array {
         // The undrawn blocks first: a drawn block's mask and DC there are
         // zero, and its own coefficients are lent after them.
         if ((band & 1) ? s->anyDc : (s->anyMask & band) != 0) {
-            filled[i] = 1;
-            lentUndrawn[i] = 1;
+            lentWhat[i] |= LentUndrawn;
             const JCOEF* const dc = s->dc.get();
             const std::uint64_t* const mask = s->mask.get();
             if (band & 1)
@@ -204,10 +213,10 @@ struct CoefficientStore::Array {
                         row[j][__builtin_ctzll(bits)] = 1;
             }
         }
-        if (keptRow[r] < 0)
-            return;
-        filled[i] = 1;
         const bool narrow = scan && narrowBand(band);
+        if (keptRow[r] < 0 || (narrow && !(s->keptAny & band)))
+            return;
+        lentWhat[i] |= LentKept;
         for (const auto& [j, k] : keptBlocks) {
             const JCOEF* kept = s->kept[size_t(k)];
             if (!narrow) {
@@ -225,17 +234,25 @@ struct CoefficientStore::Array {
     // its undrawn blocks and holds nothing now is not looked at block by
     // block. So a scan's work is what it codes and what it changes.
     void takeBack(JDIMENSION i, JDIMENSION r, std::uint64_t band) {
-        RowState* s = state[r].get();
+        const std::size_t rowBytes = sizeof(JBLOCK) * blocksPerRow;
         JBLOCKROW row = scratchRow(i);
-        const bool keptR = keptRow[r] >= 0;
+        // Lent nothing, and left so: in a file of many thin scans, most rows
+        // of most scans.
+        if (!lentWhat[i] && allZero(row, rowBytes))
+            return;
+        RowState* s = state[r].get();
         const bool narrow = narrowBand(band);
-        if (keptR)
+        const bool lentKept = lentWhat[i] & LentKept;
+        if (keptRow[r] >= 0)
             for (const auto& [j, k] : keptBlocks) {
                 JCOEF* block = row[j];
-                if (!s && !(narrow ? nonzeroIn(block, band) : nonzeroMask(block)))
+                const std::uint64_t nz = narrow ? nonzeroIn(block, band) : nonzeroMask(block);
+                // Zero before the scan (not lent) and after it.
+                if (!nz && !lentKept)
                     continue;
                 if (!s)
                     s = &allocate(r);
+                s->keptAny |= nz;
                 JCOEF* kept = s->kept[size_t(k)];
                 if (!narrow) {
                     std::memcpy(kept, block, sizeof(JBLOCK));
@@ -248,7 +265,7 @@ struct CoefficientStore::Array {
                     block[c] = 0;
                 }
             }
-        if (!lentUndrawn[i] && allZero(row, sizeof(JBLOCK) * blocksPerRow))
+        if (!(lentWhat[i] & LentUndrawn) && allZero(row, rowBytes))
             return;
         // The drawn blocks are zero by now: their mask and DC here stay zero.
         // The row holds something of its undrawn blocks: written by the scan,
@@ -332,36 +349,62 @@ struct CoefficientStore::Array {
     }
 
     // Ends the last lending: what was written is taken back, the rest of
-    // the scratch rows zeroed.
-    void settle() {
-        for (JDIMENSION i = 0; i < JDIMENSION(filled.size()); ++i) {
+    // the scratch rows zeroed; but what the output was lent stays for the
+    // output.
+    void settle(bool forOutput) {
+        if (!writing && forOutput)
+            return;
+        for (JDIMENSION i = 0; i < JDIMENSION(lentWhat.size()); ++i) {
             if (writing && i >= Margin && i < Margin + lentCount)
                 takeBack(i, lentStart + i - Margin, lentBand);
-            else if (filled[i])
-                std::memset(scratchRow(i), 0, sizeof(JBLOCK) * blocksPerRow);
-            filled[i] = 0;
-            lentUndrawn[i] = 0;
+            else
+                clear(i);
+            holds[i] = -1;
         }
         writing = false;
         lentCount = 0;
     }
 
+    void clear(JDIMENSION i) {
+        if (lentWhat[i])
+            std::memset(scratchRow(i), 0, sizeof(JBLOCK) * blocksPerRow);
+        lentWhat[i] = 0;
+    }
+
+    // Lends block rows `start - Margin` to `start + count + Margin` to the
+    // output, each from the scratch row that holds it or is given it.
+    JBLOCKARRAY lendToOutput(JDIMENSION start, JDIMENSION count) {
+        const auto ringRows = (long long)lent.size();
+        for (JDIMENSION i = 0; i < count + 2 * Margin; ++i) {
+            const long long r = (long long)start + i - Margin;
+            const auto slot = JDIMENSION((r + ringRows) % ringRows);
+            const long long held = r >= 0 && r < (long long)rows ? r : -1;
+            if (holds[slot] != held) {
+                clear(slot);
+                if (held >= 0)
+                    lend(slot, JDIMENSION(held), 1, false);
+                holds[slot] = held;
+            }
+            lent[i] = scratchRow(slot);
+        }
+        return lent.data() + Margin;
+    }
+
     // `scanBand`: the coefficients the scan that asks codes (natural order),
     // or 0 for the output.
     JBLOCKARRAY lendRows(JDIMENSION start, JDIMENSION count, std::uint64_t scanBand) {
-        settle();
+        const bool writable = scanBand != 0;
+        settle(!writable);
         if (count == 0)
             return lent.data() + Margin;
-        const bool writable = scanBand != 0;
-        for (JDIMENSION i = 0; i < count + 2 * Margin; ++i) {
+        if (!writable)
+            return lendToOutput(start, count);
+        for (JDIMENSION i = 0; i < count + 2 * Margin; ++i)
             lent[i] = scratchRow(i);
-            const long long r = (long long)start + i - Margin;
-            const bool asked = i >= Margin && i < Margin + count;
-            // Only the output side reads beyond what it asked for.
-            if (r >= 0 && r < (long long)rows && (asked || !writable))
-                lend(i, JDIMENSION(r), writable ? scanBand : 1, writable);
-        }
-        writing = writable;
+        // Only the output reads beyond what it asked for.
+        for (JDIMENSION i = 0; i < count; ++i)
+            lend(Margin + i, start + i, scanBand, true);
+        writing = true;
         lentBand = scanBand;
         lentStart = start;
         lentCount = count;
@@ -451,8 +494,8 @@ bool CoefficientStore::realize() noexcept {
             a.scratch =
                 std::unique_ptr<JBLOCK[], Unmap>(static_cast<JBLOCK*>(mapped), Unmap{bytes});
             a.lent.resize(lentRows);
-            a.filled.resize(lentRows);
-            a.lentUndrawn.resize(lentRows);
+            a.lentWhat.resize(lentRows);
+            a.holds.assign(lentRows, -1);
             for (JDIMENSION j = 0; j < a.blocksPerRow; ++j)
                 if (a.keptColumn[j] >= 0)
                     a.keptBlocks.emplace_back(j, a.keptColumn[j]);
