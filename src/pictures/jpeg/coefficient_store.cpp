@@ -17,27 +17,36 @@ namespace {
 // Bit k set where coefficient k (natural order) is nonzero.
 inline std::uint64_t nonzeroMask(const JCOEF* block) {
 #if defined(__SSE2__)
+    // Written out, not looped: a fuzzing build traces a loop's every
+    // comparison, and the wide scans call this for every block.
+    const auto* const v = reinterpret_cast<const __m128i*>(block);
     const __m128i zero = _mm_setzero_si128();
-    __m128i any = zero;
-    for (std::ptrdiff_t q = 0; q < 8; ++q)
-        any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 8 * q)));
+    const __m128i q0 = _mm_loadu_si128(v), q1 = _mm_loadu_si128(v + 1);
+    const __m128i q2 = _mm_loadu_si128(v + 2), q3 = _mm_loadu_si128(v + 3);
+    const __m128i q4 = _mm_loadu_si128(v + 4), q5 = _mm_loadu_si128(v + 5);
+    const __m128i q6 = _mm_loadu_si128(v + 6), q7 = _mm_loadu_si128(v + 7);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_or_si128(q0, q1), _mm_or_si128(q2, q3)),
+                                     _mm_or_si128(_mm_or_si128(q4, q5), _mm_or_si128(q6, q7)));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF)
         return 0;
-    std::uint64_t mask = 0;
-    for (std::ptrdiff_t q = 0; q < 4; ++q) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * q));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * q + 8));
+    // Bit k of 16 set where coefficient k of the pair (a, b) is nonzero.
+    const auto nonzero16 = [zero](__m128i a, __m128i b) {
         const __m128i zeros = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
-        const auto bits = std::uint64_t(~unsigned(_mm_movemask_epi8(zeros)) & 0xFFFFu);
-        mask |= bits << (16 * q);
-    }
-    return mask;
+        return std::uint64_t(~unsigned(_mm_movemask_epi8(zeros)) & 0xFFFFu);
+    };
+    return nonzero16(q0, q1) | nonzero16(q2, q3) << 16 | nonzero16(q4, q5) << 32 |
+           nonzero16(q6, q7) << 48;
 #else
     std::uint64_t mask = 0;
     for (int k = 0; k < DCTSIZE2; ++k)
         mask |= std::uint64_t(block[k] != 0) << k;
     return mask;
 #endif
+}
+
+// 1 where a coefficient is nonzero, without a comparison.
+inline std::uint64_t nonzeroBit(JCOEF v) {
+    return std::uint64_t((std::uint32_t(std::uint16_t(v)) + 0xFFFFu) >> 16);
 }
 
 // Bit k set where coefficient k (natural order) of `band` is nonzero, looked
@@ -242,29 +251,36 @@ struct CoefficientStore::Array {
             return;
         RowState* s = state[r].get();
         const bool narrow = narrowBand(band);
-        const bool lentKept = lentWhat[i] & LentKept;
-        if (keptRow[r] >= 0)
+        if (keptRow[r] >= 0 && narrow) {
+            // Coefficient by coefficient, without a branch a block.
+            if (!s)
+                s = &allocate(r);
+            std::uint64_t seen = 0;
+            for (std::uint64_t bits = band; bits; bits &= bits - 1) {
+                const int c = __builtin_ctzll(bits);
+                for (const auto& [j, k] : keptBlocks) {
+                    JCOEF& v = row[j][c];
+                    s->kept[size_t(k)][c] = v;
+                    seen |= nonzeroBit(v) << c;
+                    v = 0;
+                }
+            }
+            s->keptAny |= seen;
+        } else if (keptRow[r] >= 0) {
+            const bool lentKept = lentWhat[i] & LentKept;
             for (const auto& [j, k] : keptBlocks) {
                 JCOEF* block = row[j];
-                const std::uint64_t nz = narrow ? nonzeroIn(block, band) : nonzeroMask(block);
+                const std::uint64_t nz = nonzeroMask(block);
                 // Zero before the scan (not lent) and after it.
                 if (!nz && !lentKept)
                     continue;
                 if (!s)
                     s = &allocate(r);
                 s->keptAny |= nz;
-                JCOEF* kept = s->kept[size_t(k)];
-                if (!narrow) {
-                    std::memcpy(kept, block, sizeof(JBLOCK));
-                    std::memset(block, 0, sizeof(JBLOCK));
-                    continue;
-                }
-                for (std::uint64_t bits = band; bits; bits &= bits - 1) {
-                    const int c = __builtin_ctzll(bits);
-                    kept[c] = block[c];
-                    block[c] = 0;
-                }
+                std::memcpy(s->kept[size_t(k)], block, sizeof(JBLOCK));
+                std::memset(block, 0, sizeof(JBLOCK));
             }
+        }
         if (!(lentWhat[i] & LentUndrawn) && allZero(row, rowBytes))
             return;
         // The drawn blocks are zero by now: their mask and DC here stay zero.
@@ -310,12 +326,8 @@ struct CoefficientStore::Array {
     // of AC coefficients) from the undrawn blocks of `row` into `s`, and
     // zeroes them.
     void takeBackBand(JBLOCKROW row, RowState& s, std::uint64_t band) {
-        // 1 where a coefficient is nonzero, without a comparison. The loops
-        // step one pointer a block and shift nothing: what each step costs
-        // is what a fuzzing build checks in it.
-        const auto nonzero = [](JCOEF v) {
-            return std::uint64_t((std::uint32_t(std::uint16_t(v)) + 0xFFFFu) >> 16);
-        };
+        // The loops step one pointer a block and shift nothing: what each
+        // step costs is what a fuzzing build checks in it.
         JCOEF* const first = row[0];
         JCOEF* const end = first + std::size_t(blocksPerRow) * DCTSIZE2;
         if (band == 1) {
@@ -323,7 +335,7 @@ struct CoefficientStore::Array {
             std::uint64_t any = 0;
             for (JCOEF* p = first; p != end; p += DCTSIZE2, ++dc) {
                 *dc = *p;
-                any |= nonzero(*p);
+                any |= nonzeroBit(*p);
                 *p = 0;
             }
             s.anyDc = s.anyDc || any != 0;
@@ -339,7 +351,7 @@ struct CoefficientStore::Array {
             const std::uint64_t bit = std::uint64_t(1) << c;
             std::uint64_t* m = masks;
             for (JCOEF* p = first + c; p < end; p += DCTSIZE2, ++m) {
-                const std::uint64_t set = nonzero(*p) * bit;
+                const std::uint64_t set = nonzeroBit(*p) * bit;
                 *m |= set;
                 seen |= set;
                 *p = 0;
