@@ -171,6 +171,7 @@ struct CoefficientStore::Array {
     std::vector<unsigned char> lentWhat;
     std::vector<long long> holds; // the block row each scratch row holds for the output, or -1
     bool writing = false;
+    bool outputHolds = false;   // scratch rows hold what the output was lent
     std::uint64_t lentBand = 0; // of the scan the rows are lent to
     JDIMENSION lentStart = 0;   // block row of the first row asked for
     JDIMENSION lentCount = 0;
@@ -364,17 +365,22 @@ struct CoefficientStore::Array {
     // the scratch rows zeroed; but what the output was lent stays for the
     // output.
     void settle(bool forOutput) {
-        if (!writing && forOutput)
+        if (writing) {
+            // A scan is lent the rows it asks for alone, and leaves them zero.
+            for (JDIMENSION i = Margin; i < Margin + lentCount; ++i) {
+                takeBack(i, lentStart + i - Margin, lentBand);
+                lentWhat[i] = 0;
+            }
+            writing = false;
+            lentCount = 0;
+        }
+        if (forOutput || !outputHolds)
             return;
         for (JDIMENSION i = 0; i < JDIMENSION(lentWhat.size()); ++i) {
-            if (writing && i >= Margin && i < Margin + lentCount)
-                takeBack(i, lentStart + i - Margin, lentBand);
-            else
-                clear(i);
+            clear(i);
             holds[i] = -1;
         }
-        writing = false;
-        lentCount = 0;
+        outputHolds = false;
     }
 
     void clear(JDIMENSION i) {
@@ -386,6 +392,7 @@ struct CoefficientStore::Array {
     // Lends block rows `start - Margin` to `start + count + Margin` to the
     // output, each from the scratch row that holds it or is given it.
     JBLOCKARRAY lendToOutput(JDIMENSION start, JDIMENSION count) {
+        outputHolds = true;
         const auto ringRows = (long long)lent.size();
         for (JDIMENSION i = 0; i < count + 2 * Margin; ++i) {
             const long long r = (long long)start + i - Margin;
