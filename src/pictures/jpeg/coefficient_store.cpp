@@ -342,10 +342,8 @@ struct CoefficientStore::Array {
             s.anyDc = s.anyDc || any != 0;
             return;
         }
+        // Each coefficient's bit is cleared and set in one pass.
         std::uint64_t* const masks = s.mask.get();
-        std::uint64_t* const masksEnd = masks + blocksPerRow;
-        for (std::uint64_t* m = masks; m != masksEnd; ++m)
-            *m &= ~band;
         std::uint64_t seen = 0;
         for (std::uint64_t bits = band; bits; bits &= bits - 1) {
             const int c = __builtin_ctzll(bits);
@@ -353,7 +351,7 @@ struct CoefficientStore::Array {
             std::uint64_t* m = masks;
             for (JCOEF* p = first + c; p < end; p += DCTSIZE2, ++m) {
                 const std::uint64_t set = nonzeroBit(*p) * bit;
-                *m |= set;
+                *m = (*m & ~bit) | set;
                 seen |= set;
                 *p = 0;
             }
