@@ -39,6 +39,24 @@ void writeHeavyDrawings(const QString& dir) {
         duovak::drawing::writeFile(dir + "/slow_many_lines.emf", w.finish());
     }
     {
+        // The same plotter's lines drawn each on its own, MoveTo then
+        // LineTo: a thin pen's flat ends the painter draws one by one; a
+        // pen wide enough for round ends is outlined and filled at once.
+        const QRect small(0, 0, 80, 80);
+        for (const auto& [name, width] : {std::pair{"flat", 1}, std::pair{"round", 2}}) {
+            EmfWriter w(small, QRect(0, 0, 2500, 2500));
+            w.selectObject(w.createPen(PS_SOLID, width, qRgb(0, 0, 0)));
+            const QVector<QPoint> points = scatter(10000, small);
+            for (qsizetype i = 0; i + 1 < points.size(); i += 2) {
+                w.moveTo(points[i]);
+                w.lineTo(points[i + 1]);
+            }
+            duovak::drawing::writeFile(
+                dir + QStringLiteral("/slow_separate_lines_%1.emf").arg(QLatin1String(name)),
+                w.finish());
+        }
+    }
+    {
         WmfWriter w(WmfWriter::Placeable{QRect(0, 0, 1440, 1440), 1440});
         w.setWindowOrg(0, 0);
         w.setWindowExt(1440, 1440);

@@ -20,8 +20,13 @@ inline constexpr std::uint64_t MaxTotalPixels = std::uint64_t(1) << 26;  // all 
 // What the rasteriser may walk in one draw: each edge of each outline on
 // each row of the target it spans (twice over for a stroke, whose outline
 // has two sides), up to this many times the target's height. Clip art
-// spans a few thousand; a drawing beyond this is cut short.
+// spans a few thousand; an outline beyond what is left is not drawn.
 inline constexpr double RasterRowsPerTargetRow = 4096;
+// An outline whose edges span more than this many times the target's rows
+// is filled in one pass of the rasteriser, whose walk costs less than half
+// of the painter's own: each row it spans counts that much less.
+inline constexpr double OnePassRowsPerTargetRow = 64;
+inline constexpr double OnePassSaving = 2;
 // Clip regions: rectangles merged exactly, and elements a clip path may keep.
 inline constexpr std::uint64_t MaxRegionRects = 1024;
 inline constexpr int MaxClipElements = 4096;

@@ -2,6 +2,7 @@
 
 #include "pictures/metafile/metafile_dib.h"
 #include "pictures/metafile/metafile_limits.h"
+#include "pictures/metafile/one_pass_fill.h"
 
 #include <algorithm>
 #include <cmath>
@@ -267,6 +268,19 @@ bool penCovers(const QPainterPath& path, double width, const QRectF& box) {
     return false;
 }
 
+// Whether the painter draws the lines of a path one by one, each in a pass
+// of its own rather than outlined and filled together: a path of separate
+// two-point lines stroked without round caps.
+bool separateLines(const QPainterPath& path, const QPen& pen) {
+    if (pen.capStyle() == Qt::RoundCap)
+        return false;
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).type !=
+            (i % 2 ? QPainterPath::LineToElement : QPainterPath::MoveToElement))
+            return false;
+    return true;
+}
+
 // The rows of `target` that an edge from height `from` to `to` spans.
 double rowsSpanned(double from, double to, const QRectF& target) {
     return std::abs(std::clamp(to, target.top(), target.bottom()) -
@@ -393,6 +407,19 @@ QBrush Player::qbrush() const {
     }
 }
 
+double Player::fillRowCost() const {
+    return canFillInOnePass(*painter_) ? 1 / OnePassSaving : 1;
+}
+
+double Player::strokeRowCost(const QPen& pen, bool far) const {
+    // The outline has two sides, each walked on each row it spans. A pen of
+    // a pixel or less near the target is the painter's hairline, and a
+    // dashed one the painter's own dashes: neither is filled in one pass.
+    // Far beyond the target the cost is also ours, cutting the outline.
+    const bool outlined = pen.style() == Qt::SolidLine && pen.widthF() > 1;
+    return outlined && !far ? 2 * fillRowCost() : 2;
+}
+
 void Player::applyClip() {
     const DcState& s = gdi_.state;
     if (clipShown_ == ClipShown::Exact && s.clipped == shownClipped_ &&
@@ -495,40 +522,55 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
             return;
         }
     }
-    // The rasteriser walks each edge on each row it spans: a drawing whose
-    // outlines would make it walk far more than the target's rows is cut
-    // short here, as one whose records claim too much work.
-    const double rows = rowsSpanned(target, deviceRect()) * ((fill ? 1 : 0) + (stroke ? 2 : 0));
-    if (rows > rowsLeft_) {
-        rowsLeft_ = 0;
-        workLeft_ = 0;
+    // The rasteriser walks each edge on each row it spans: an output whose
+    // outlines would make it walk far more than the target's rows in all is
+    // left out, and the records after it are still drawn as far as what is
+    // left allows. An outline that spans the target's rows many times over is
+    // filled in one pass, which walks each of its edges once; so is a stroke
+    // the painter outlines and fills, or we do, far beyond the target.
+    const QPen pen = stroke ? qpen(deviceScale) : QPen();
+    const double half = pen.widthF() + 2;
+    const QRectF extent = target.boundingRect();
+    const bool far = !withinReach(extent.adjusted(-half, -half, half, half));
+    const double edgeRows = rowsSpanned(target, deviceRect());
+    const bool onePass =
+        canFillInOnePass(*painter_) && edgeRows > OnePassRowsPerTargetRow * deviceRect().height();
+    const double rows =
+        edgeRows * ((fill ? fillRowCost() : 0) + (stroke ? strokeRowCost(pen, far) : 0));
+    if (rows > rowsLeft_)
         return;
-    }
     rowsLeft_ -= rows;
+    auto fillPath = [&](QPainterPath&& area, const QBrush& brush) {
+        if (onePass)
+            fillInOnePass(*painter_, std::move(area), brush);
+        else
+            painter_->fillPath(area, brush);
+    };
     if (fill) {
         const QBrush brush = overrideBrush ? *overrideBrush : qbrush();
-        const QPainterPath area = nearTarget(target);
+        QPainterPath area = nearTarget(target);
         if (!overrideBrush && gdi_.state.brush.style == BS_HATCHED && gdi_.state.bkMode == OPAQUE)
-            painter_->fillPath(area, gdi_.state.bkColor);
-        painter_->fillPath(area, brush);
+            fillPath(QPainterPath(area), gdi_.state.bkColor);
+        fillPath(std::move(area), brush);
     }
     if (stroke) {
-        const QPen pen = qpen(deviceScale);
-        const double half = pen.widthF() + 2;
-        const QRectF extent = target.boundingRect();
         // Where a solid pen's lines can touch the target: no join reaches
         // further from its point than the miter limit allows. Lines beyond
         // are left out before the stroker joins and the rasteriser walks them.
         const bool solid = pen.style() == Qt::SolidLine;
         const double joins = std::max(1.0, pen.miterLimit()) * pen.widthF() + 2;
         const QRectF near = deviceRect().adjusted(-joins, -joins, joins, joins);
-        if (withinReach(extent.adjusted(-half, -half, half, half))) {
+        if (!far) {
             // A pen of a pixel or less is the painter's hairline, whose cost
-            // is the pixels it draws: it is left whole.
-            if (solid && pen.widthF() > 1 && !near.contains(extent))
-                painter_->strokePath(nearLines(target, near), pen);
+            // is the pixels it draws: it is left whole. A wider one the
+            // painter outlines and fills.
+            const bool outlined = solid && pen.widthF() > 1;
+            const QPainterPath lines =
+                outlined && !near.contains(extent) ? nearLines(target, near) : target;
+            if (outlined && onePass && !separateLines(lines, pen))
+                fillPath(QPainterPathStroker(pen).createStroke(lines), pen.brush());
             else
-                painter_->strokePath(target, pen);
+                painter_->strokePath(lines, pen);
         } else {
             // The lines cut to a margin around the target a pen's width
             // wide, outlined (dashes and all) and filled: what the painter
@@ -540,11 +582,15 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
             if (solid)
                 lines = nearLines(lines, near);
             // Outlining the lines and cutting the outline ourselves costs
-            // for each point what a few dozen records cost.
-            if (!spend(WorkPerOutlinePoint * std::uint64_t(lines.elementCount())))
+            // for each point what a few dozen records cost: lines beyond
+            // what is left of the file's work are left out.
+            const std::uint64_t outlineWork =
+                WorkPerOutlinePoint * std::uint64_t(lines.elementCount());
+            if (outlineWork > workLeft_)
                 return;
+            workLeft_ -= outlineWork;
             QPainterPathStroker stroker(pen);
-            painter_->fillPath(nearTarget(stroker.createStroke(lines)), pen.brush());
+            fillPath(nearTarget(stroker.createStroke(lines)), pen.brush());
         }
     }
 }
@@ -682,7 +728,8 @@ void Player::lineTo(QPointF p) {
         // may walk, the stroke and the rest of the drawing are left out, so
         // the records after it need not be read.
         pendingRows_ +=
-            2 * rowsSpanned(deviceToTarget_.map(a).y(), deviceToTarget_.map(b).y(), deviceRect());
+            strokeRowCost(qpen(scaleOf(t)), false) *
+            rowsSpanned(deviceToTarget_.map(a).y(), deviceToTarget_.map(b).y(), deviceRect());
         if (pendingRows_ > rowsLeft_) {
             pendingLines_ = QPainterPath();
             pendingRows_ = 0;

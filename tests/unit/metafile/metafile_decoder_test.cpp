@@ -680,27 +680,31 @@ TEST(MetafileBounds, HugeObjectTablesAreNotAllocated) {
     EXPECT_TRUE(near(test::drawInto(*picture, QSize(20, 20)).pixel(10, 10), Red));
 }
 
-// A line whose outline would make the rasteriser walk each of its edges on
-// each row far more often than the target has rows, or whose outline we
-// would cut ourselves point by point, ends the drawing as too much work does;
-// the same line of fewer points draws.
-TEST(MetafileBounds, LinesTooCostlyToRasteriseCutTheDrawingShort) {
+// A line within what the rasteriser may walk is drawn whole, however many
+// points it has; one beyond it, or whose outline we would cut ourselves
+// point by point beyond the file's share of work, is left out, and the
+// records after it are drawn. A run of LineTo records is one stroke that
+// ends the drawing where it is left out, so the records after it are not
+// read.
+TEST(MetafileBounds, LinesTooCostlyToRasteriseAreLeftOut) {
     struct Case {
         const char* name;
         int points;
         QPoint (*at)(int i);
-        bool drawn;
+        bool lineDrawn;
+        bool restDrawn;
         bool lineTo = false; // a run of LineTo records, not one polyline
     };
     auto steep = [](int i) { return QPoint(i % 97, i % 2 ? 100 : 0); };
     auto farAcross = [](int i) { return QPoint(i % 2 ? 1100 : -1000, 20 + i % 60); };
     const Case cases[] = {
-        {"steep, few", 1000, steep, true},
-        {"steep, many", 10000, steep, false},
-        {"far across, few", 1000, farAcross, true},
-        {"far across, many", 20000, farAcross, false},
-        {"steep LineTo run, few", 1000, steep, true, true},
-        {"steep LineTo run, many", 10000, steep, false, true},
+        {"steep, few", 1000, steep, true, true},
+        {"steep, many", 3500, steep, true, true},
+        {"steep, too many", 10000, steep, false, true},
+        {"far across, few", 1000, farAcross, true, true},
+        {"far across, too many", 20000, farAcross, false, true},
+        {"steep LineTo run, many", 3500, steep, true, true, true},
+        {"steep LineTo run, too many", 10000, steep, false, false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -721,7 +725,49 @@ TEST(MetafileBounds, LinesTooCostlyToRasteriseCutTheDrawingShort) {
         const auto picture = load(w.finish());
         ASSERT_TRUE(picture);
         const QImage image = test::drawInto(*picture, QSize(100, 100));
-        EXPECT_EQ(image.pixel(50, 95) == qRgb(255, 0, 0), c.drawn);
+        EXPECT_EQ(test::paintedPixels(image.copy(0, 0, 100, 90)) > 0, c.lineDrawn);
+        EXPECT_EQ(image.pixel(50, 95) == qRgb(255, 0, 0), c.restDrawn);
+    }
+}
+
+// Lines of many points have the pixels the painter's own stroke gives: one
+// polyline, whose outline is filled in one pass, and many separate lines of
+// a flat-capped pen, which the painter draws one by one.
+TEST(MetafileBounds, ManyLinesHaveThePaintersPixels) {
+    struct Case {
+        const char* name;
+        int capStyle;
+        Qt::PenCapStyle cap;
+        bool separate;
+    };
+    const Case cases[] = {
+        {"one polyline", 0x000 /* PS_ENDCAP_ROUND */, Qt::RoundCap, false},
+        {"separate lines", 0x200 /* PS_ENDCAP_FLAT */, Qt::FlatCap, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPainterPath path;
+        EmfWriter w = emf100();
+        w.selectObject(w.createPen(PS_SOLID | c.capStyle, 3, Blue));
+        for (int i = 0; i < 3500; ++i) {
+            const QPoint p(i * 37 % 97, i * 61 % 101);
+            if (i == 0 || (c.separate && i % 2 == 0)) {
+                w.moveTo(p);
+                path.moveTo(p);
+            } else {
+                w.lineTo(p);
+                path.lineTo(p);
+            }
+        }
+        const auto picture = load(w.finish());
+        ASSERT_TRUE(picture);
+        QImage expected(100, 100, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.strokePath(path, QPen(QColor(Blue), 3, Qt::SolidLine, c.cap, Qt::RoundJoin));
+        p.end();
+        EXPECT_EQ(test::drawInto(*picture, QSize(100, 100)), expected);
     }
 }
 

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QBrush>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace duovak::metafile {
+
+// Whether fillInOnePass can stand in for the painter's fill: an antialiased
+// painter on an image of whole bytes a pixel without a colour table, drawing
+// without a transform.
+bool canFillInOnePass(const QPainter& painter);
+
+// Fills `area` through `painter` with exactly the pixels painter.fillPath
+// gives, in one pass of Qt's antialiasing rasteriser where it would walk a
+// long outline again for each band of a few rows; where it cannot (see
+// canFillInOnePass, or no memory for its copy of the target), the painter
+// fills as usual. The area is taken over, and let go of before the fill.
+void fillInOnePass(QPainter& painter, QPainterPath&& area, const QBrush& brush);
+
+} // namespace duovak::metafile
