@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QLinearGradient>
 #include <QPainter>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +24,19 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     static char name[] = "fuzz_metafile";
     static char* argv[] = {name, nullptr};
     static QGuiApplication app(argc, argv);
+    // What Qt sets up once in a process (its painter's defaults, the fonts,
+    // the hatch patterns, the thread pool its image work uses, the event
+    // loop's first pass) is set up before the first input: else that input
+    // seems to keep memory, and libFuzzer runs it again to look for a leak.
+    // What an input itself keeps is still found.
+    QImage image(256, 256, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&image);
+    painter.drawLine(0, 0, 7, 7);
+    painter.fillRect(image.rect(), QBrush(Qt::black, Qt::CrossPattern));
+    painter.fillRect(image.rect(), QLinearGradient(0, 0, 0, 256)); // filled by the pool's threads
+    painter.drawText(0, 7, QStringLiteral("x"));
+    painter.end();
+    QCoreApplication::processEvents();
     return 0;
 }
 

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace duovak::metafile {
@@ -445,31 +447,39 @@ void Player::account(const QRectF& targetRect) {
     bounds_ |= targetRect;
 }
 
-void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
-                        const QBrush* overrideBrush) {
+bool Player::admitOutput(std::uint64_t elements, bool& fill, bool& stroke,
+                         const QBrush* overrideBrush) {
     if (gdi_.state.rop2 == R2_NOP)
-        return;
-    if (!spend(std::uint64_t(device.elementCount()) + WorkPerOutput))
-        return;
+        return false;
+    if (!spend(elements + WorkPerOutput))
+        return false;
     fill = fill && (overrideBrush || gdi_.state.brush.style != BS_NULL);
     stroke = stroke && (gdi_.state.pen.style & 0xF) != PS_NULL;
-    if (!fill && !stroke)
+    return fill || stroke;
+}
+
+void Player::measureOutput(QRectF r, bool stroke) {
+    if (!sane(r))
         return;
-    const double deviceScale = scaleOf(gdi_.logicalToDevice());
+    if (stroke) {
+        const double w = gdi_.state.pen.width * scaleOf(gdi_.logicalToDevice()) / 2;
+        r.adjust(-w, -w, w, w);
+    }
+    if (gdi_.state.clipped)
+        r &= gdi_.state.clip.boundingRect();
+    if (!r.isEmpty() || r.width() > 0 || r.height() > 0)
+        account(r);
+}
+
+void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
+                        const QBrush* overrideBrush) {
+    if (!admitOutput(std::uint64_t(device.elementCount()), fill, stroke, overrideBrush))
+        return;
     if (!painter_) {
-        QRectF r = device.boundingRect();
-        if (!sane(r))
-            return;
-        if (stroke) {
-            const double w = gdi_.state.pen.width * deviceScale / 2;
-            r.adjust(-w, -w, w, w);
-        }
-        if (gdi_.state.clipped)
-            r &= gdi_.state.clip.boundingRect();
-        if (!r.isEmpty() || r.width() > 0 || r.height() > 0)
-            account(r);
+        measureOutput(device.boundingRect(), stroke);
         return;
     }
+    const double deviceScale = scaleOf(gdi_.logicalToDevice());
     QPainterPath target = deviceToTarget_.map(device);
     if (!sane(target.boundingRect()))
         return;
@@ -641,7 +651,11 @@ void Player::moveTo(QPointF p) {
 }
 
 void Player::lineTo(QPointF p) {
-    const QTransform t = gdi_.logicalToDevice();
+    // No record within a run of lines changes the mapping: it is worked out
+    // once a run.
+    if (!runMapping_)
+        runMapping_ = gdi_.logicalToDevice();
+    const QTransform& t = *runMapping_;
     const QPointF from = gdi_.state.position;
     gdi_.state.position = p;
     if (!finite(t) || !spend(1))
@@ -653,6 +667,13 @@ void Player::lineTo(QPointF p) {
         return;
     }
     const QPointF a = t.map(from), b = t.map(p);
+    if (!painter_) {
+        // Only measured: the run's extent grows as its lines come.
+        if (measuredLines_.elementCount() == 0 || measuredLines_.currentPosition() != a)
+            measuredLines_.moveTo(a);
+        measuredLines_.lineTo(b);
+        return;
+    }
     if (pendingLines_.elementCount() == 0 || pendingLines_.currentPosition() != a)
         pendingLines_.moveTo(a);
     pendingLines_.lineTo(b);
@@ -673,6 +694,13 @@ void Player::lineTo(QPointF p) {
 
 void Player::flushLines() {
     pendingRows_ = 0;
+    runMapping_.reset();
+    if (measuredLines_.elementCount() > 0) {
+        const LineExtent lines = std::exchange(measuredLines_, LineExtent());
+        bool fill = false, stroke = true;
+        if (admitOutput(std::uint64_t(lines.elementCount()), fill, stroke, nullptr))
+            measureOutput(lines.boundingRect(), stroke);
+    }
     if (pendingLines_.elementCount() == 0)
         return;
     QPainterPath lines;

@@ -2,12 +2,14 @@
 
 #include "pictures/metafile/bad_record.h"
 #include "pictures/metafile/gdi_state.h"
+#include "pictures/metafile/line_extent.h"
 #include "pictures/metafile/metafile_layout.h"
 
 #include <QByteArray>
 #include <QPainter>
 #include <QRectF>
 #include <cstdint>
+#include <optional>
 
 namespace duovak::metafile {
 
@@ -91,6 +93,11 @@ class Player {
     QPainterPath runGlyphs(TextRun& run, const QTransform& toTarget, const QRectF* clipRect);
 
     // Output in reference-device pixels.
+    // Pays for an output of `elements` path elements and settles whether it
+    // fills and strokes; false when it draws nothing.
+    bool admitOutput(std::uint64_t elements, bool& fill, bool& stroke, const QBrush* overrideBrush);
+    // Adds to the bounds what an output whose points span `r` covers.
+    void measureOutput(QRectF r, bool stroke);
     void outputPath(const QPainterPath& device, bool fill, bool stroke,
                     const QBrush* overrideBrush = nullptr);
     // `color` as the current binary raster operation draws it.
@@ -116,9 +123,11 @@ class Player {
     GdiContext gdi_;
 
     bool inPath_ = false;
-    QPainterPath path_;         // path bracket, reference-device pixels
-    QPainterPath pendingLines_; // consecutive LineTo, drawn as one stroke
-    double pendingRows_ = 0;    // of the rasteriser's walk for that stroke
+    QPainterPath path_;                    // path bracket, reference-device pixels
+    QPainterPath pendingLines_;            // consecutive LineTo, drawn as one stroke
+    LineExtent measuredLines_;             // the same when only measuring
+    std::optional<QTransform> runMapping_; // logical to device, for the run
+    double pendingRows_ = 0;               // of the rasteriser's walk for that stroke
     // The clip the painter holds, so an unchanged clip is not set again.
     enum class ClipShown { Unknown, Exact };
     ClipShown clipShown_ = ClipShown::Unknown;

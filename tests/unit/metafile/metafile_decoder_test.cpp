@@ -90,6 +90,32 @@ QByteArray standardWithoutExtent() {
     return w.finish();
 }
 
+// A run of LineTo records in a pen 10 wide, whose half width widens the
+// drawing's extent, and which a clip rectangle may cut.
+QByteArray standardLineRun(bool clipped) {
+    WmfWriter w;
+    w.selectObject(w.createPen(PS_SOLID, 10, Blue));
+    if (clipped) // left 0, top 0, right 40, bottom 100
+        w.raw(META_INTERSECTCLIPRECT, Bytes().i16(100).i16(40).i16(0).i16(0).data());
+    w.moveTo(QPoint(10, 20));
+    w.lineTo(QPoint(60, 20));
+    w.lineTo(QPoint(60, 50));
+    return w.finish();
+}
+
+// Two runs of the same lines, the second moved 100 units right by the
+// window's origin.
+QByteArray standardLineRunsMoved() {
+    WmfWriter w;
+    w.selectObject(w.createPen(PS_SOLID, 10, Blue));
+    for (int origin : {0, -100}) {
+        w.setWindowOrg(origin, 0);
+        w.moveTo(QPoint(10, 20));
+        w.lineTo(QPoint(60, 20));
+    }
+    return w.finish();
+}
+
 QByteArray emfFrame(QRect frame) {
     EmfWriter w(QRect(0, 0, 10, 10), frame);
     redFill(w);
@@ -108,6 +134,10 @@ TEST(MetafileNaturalSize, FollowsHeaderWindowOrFrameAt96Dpi) {
         {"standard, window extent", standardWithExtent(200, 100), QSize(200, 100)},
         {"standard, flipped window extent", standardWithExtent(300, -150), QSize(300, 150)},
         {"standard, no window: the drawing's extent", standardWithoutExtent(), QSize(50, 30)},
+        {"standard, no window: lines and their pen", standardLineRun(false), QSize(60, 40)},
+        {"standard, no window: lines cut by the clip", standardLineRun(true), QSize(35, 40)},
+        {"standard, no window: each run of lines where its mapping puts it",
+         standardLineRunsMoved(), QSize(160, 10)},
         {"emf frame 1 by 0.5 inch", emfFrame(QRect(0, 0, 2540, 1270)), QSize(96, 48)},
         {"emf frame with offset", emfFrame(QRect(-1270, 500, 5080, 2540)), QSize(192, 96)},
         {"emf frame, fractions rounded", emfFrame(QRect(0, 0, 1000, 1000)), QSize(38, 38)},
@@ -209,6 +239,22 @@ TEST(MetafileMapping, WorldTransformAndSaveRestore) {
     EXPECT_TRUE(near(image.pixel(75, 75), Red));
     EXPECT_TRUE(near(image.pixel(5, 5), Red));
     EXPECT_TRUE(empty(image.pixel(30, 30)));
+}
+
+TEST(MetafileMapping, EachRunOfLinesIsDrawnUnderItsOwnMapping) {
+    EmfWriter w = emf100();
+    w.selectObject(w.createPen(PS_SOLID, 6, Blue));
+    w.moveTo(QPoint(0, 10));
+    w.lineTo(QPoint(100, 10));
+    w.setWorldTransform(QTransform::fromTranslate(0, 50));
+    w.moveTo(QPoint(0, 10));
+    w.lineTo(QPoint(100, 10)); // at y 60
+    const auto picture = load(w.finish());
+    ASSERT_TRUE(picture);
+    const QImage image = test::drawInto(*picture, QSize(100, 100));
+    EXPECT_TRUE(near(image.pixel(50, 10), Blue));
+    EXPECT_TRUE(near(image.pixel(50, 60), Blue));
+    EXPECT_TRUE(empty(image.pixel(50, 35)));
 }
 
 TEST(MetafileMapping, PlayedIntoAnyTargetRectangle) {
