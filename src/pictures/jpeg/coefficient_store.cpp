@@ -17,27 +17,36 @@ namespace {
 // Bit k set where coefficient k (natural order) is nonzero.
 inline std::uint64_t nonzeroMask(const JCOEF* block) {
 #if defined(__SSE2__)
+    // Written out, not looped: a fuzzing build traces a loop's every
+    // comparison, and the wide scans call this for every block.
+    const auto* const v = reinterpret_cast<const __m128i*>(block);
     const __m128i zero = _mm_setzero_si128();
-    __m128i any = zero;
-    for (std::ptrdiff_t q = 0; q < 8; ++q)
-        any = _mm_or_si128(any, _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 8 * q)));
+    const __m128i q0 = _mm_loadu_si128(v), q1 = _mm_loadu_si128(v + 1);
+    const __m128i q2 = _mm_loadu_si128(v + 2), q3 = _mm_loadu_si128(v + 3);
+    const __m128i q4 = _mm_loadu_si128(v + 4), q5 = _mm_loadu_si128(v + 5);
+    const __m128i q6 = _mm_loadu_si128(v + 6), q7 = _mm_loadu_si128(v + 7);
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_or_si128(q0, q1), _mm_or_si128(q2, q3)),
+                                     _mm_or_si128(_mm_or_si128(q4, q5), _mm_or_si128(q6, q7)));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(any, zero)) == 0xFFFF)
         return 0;
-    std::uint64_t mask = 0;
-    for (std::ptrdiff_t q = 0; q < 4; ++q) {
-        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * q));
-        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block + 16 * q + 8));
+    // Bit k of 16 set where coefficient k of the pair (a, b) is nonzero.
+    const auto nonzero16 = [zero](__m128i a, __m128i b) {
         const __m128i zeros = _mm_packs_epi16(_mm_cmpeq_epi16(a, zero), _mm_cmpeq_epi16(b, zero));
-        const auto bits = std::uint64_t(~unsigned(_mm_movemask_epi8(zeros)) & 0xFFFFu);
-        mask |= bits << (16 * q);
-    }
-    return mask;
+        return std::uint64_t(~unsigned(_mm_movemask_epi8(zeros)) & 0xFFFFu);
+    };
+    return nonzero16(q0, q1) | nonzero16(q2, q3) << 16 | nonzero16(q4, q5) << 32 |
+           nonzero16(q6, q7) << 48;
 #else
     std::uint64_t mask = 0;
     for (int k = 0; k < DCTSIZE2; ++k)
         mask |= std::uint64_t(block[k] != 0) << k;
     return mask;
 #endif
+}
+
+// 1 where a coefficient is nonzero, without a comparison.
+inline std::uint64_t nonzeroBit(JCOEF v) {
+    return std::uint64_t((std::uint32_t(std::uint16_t(v)) + 0xFFFFu) >> 16);
 }
 
 // Bit k set where coefficient k (natural order) of `band` is nonzero, looked
@@ -121,6 +130,9 @@ struct RowState {
     // neither is lent nothing of them.
     std::uint64_t anyMask = 0;
     bool anyDc = false;
+    // Every coefficient that has ever been nonzero in a drawn block: a
+    // narrow band that meets none is lent nothing of them either.
+    std::uint64_t keptAny = 0;
 };
 
 // Whether a scratch row of `bytes` (whole blocks) is all zero: its first
@@ -144,15 +156,22 @@ struct CoefficientStore::Array {
     int lastWritten = -1; // the last block row, from the top, that ever held one
     // The rows lent to libjpeg, zero except while lent: the rows asked for,
     // and Margin rows either side, for libjpeg's smoothing reads the DC
-    // values of block rows next to the ones it asked for.
+    // values of block rows next to the ones it asked for. The output reads
+    // and never writes, and its accesses overlap by most of their rows: a
+    // block row it is lent stays in the scratch row numbered by its row
+    // modulo their count, for the next output access to find.
     static constexpr JDIMENSION Margin = 4;
     // Mapped, not taken from the heap: its pages cost nothing until written,
     // and most of them never are in a frame larger than its data.
     std::unique_ptr<JBLOCK[], Unmap> scratch;
     std::vector<JBLOCKROW> lent;
-    std::vector<char> filled;      // scratch rows that hold anything
-    std::vector<char> lentUndrawn; // scratch rows lent anything of undrawn blocks
+    // What each scratch row was lent: nothing (it is zero), or something of
+    // its undrawn or of its drawn blocks.
+    enum : unsigned char { LentUndrawn = 1, LentKept = 2 };
+    std::vector<unsigned char> lentWhat;
+    std::vector<long long> holds; // the block row each scratch row holds for the output, or -1
     bool writing = false;
+    bool outputHolds = false;   // scratch rows hold what the output was lent
     std::uint64_t lentBand = 0; // of the scan the rows are lent to
     JDIMENSION lentStart = 0;   // block row of the first row asked for
     JDIMENSION lentCount = 0;
@@ -174,7 +193,8 @@ struct CoefficientStore::Array {
     // of its band, the only ones it reads or writes (of an undrawn block, a
     // nonzero one reads as 1: a later scan's parsing asks only whether it is
     // nonzero); for the output, the drawn blocks and every DC value. The
-    // undrawn blocks are visited only when the band meets what they hold.
+    // undrawn blocks are visited only when the band meets what they hold,
+    // and the drawn ones too for a narrow band.
     void lend(JDIMENSION i, JDIMENSION r, std::uint64_t band, bool scan) {
         const RowState* s = state[r].get();
         if (!s)
@@ -183,8 +203,7 @@ struct CoefficientStore::Array {
         // The undrawn blocks first: a drawn block's mask and DC there are
         // zero, and its own coefficients are lent after them.
         if ((band & 1) ? s->anyDc : (s->anyMask & band) != 0) {
-            filled[i] = 1;
-            lentUndrawn[i] = 1;
+            lentWhat[i] |= LentUndrawn;
             const JCOEF* const dc = s->dc.get();
             const std::uint64_t* const mask = s->mask.get();
             if (band & 1)
@@ -204,10 +223,10 @@ struct CoefficientStore::Array {
                         row[j][__builtin_ctzll(bits)] = 1;
             }
         }
-        if (keptRow[r] < 0)
-            return;
-        filled[i] = 1;
         const bool narrow = scan && narrowBand(band);
+        if (keptRow[r] < 0 || (narrow && !(s->keptAny & band)))
+            return;
+        lentWhat[i] |= LentKept;
         for (const auto& [j, k] : keptBlocks) {
             const JCOEF* kept = s->kept[size_t(k)];
             if (!narrow) {
@@ -225,30 +244,45 @@ struct CoefficientStore::Array {
     // its undrawn blocks and holds nothing now is not looked at block by
     // block. So a scan's work is what it codes and what it changes.
     void takeBack(JDIMENSION i, JDIMENSION r, std::uint64_t band) {
-        RowState* s = state[r].get();
+        const std::size_t rowBytes = sizeof(JBLOCK) * blocksPerRow;
         JBLOCKROW row = scratchRow(i);
-        const bool keptR = keptRow[r] >= 0;
+        // Lent nothing, and left so: in a file of many thin scans, most rows
+        // of most scans.
+        if (!lentWhat[i] && allZero(row, rowBytes))
+            return;
+        RowState* s = state[r].get();
         const bool narrow = narrowBand(band);
-        if (keptR)
+        if (keptRow[r] >= 0 && narrow) {
+            // Coefficient by coefficient, without a branch a block.
+            if (!s)
+                s = &allocate(r);
+            std::uint64_t seen = 0;
+            for (std::uint64_t bits = band; bits; bits &= bits - 1) {
+                const int c = __builtin_ctzll(bits);
+                for (const auto& [j, k] : keptBlocks) {
+                    JCOEF& v = row[j][c];
+                    s->kept[size_t(k)][c] = v;
+                    seen |= nonzeroBit(v) << c;
+                    v = 0;
+                }
+            }
+            s->keptAny |= seen;
+        } else if (keptRow[r] >= 0) {
+            const bool lentKept = lentWhat[i] & LentKept;
             for (const auto& [j, k] : keptBlocks) {
                 JCOEF* block = row[j];
-                if (!s && !(narrow ? nonzeroIn(block, band) : nonzeroMask(block)))
+                const std::uint64_t nz = nonzeroMask(block);
+                // Zero before the scan (not lent) and after it.
+                if (!nz && !lentKept)
                     continue;
                 if (!s)
                     s = &allocate(r);
-                JCOEF* kept = s->kept[size_t(k)];
-                if (!narrow) {
-                    std::memcpy(kept, block, sizeof(JBLOCK));
-                    std::memset(block, 0, sizeof(JBLOCK));
-                    continue;
-                }
-                for (std::uint64_t bits = band; bits; bits &= bits - 1) {
-                    const int c = __builtin_ctzll(bits);
-                    kept[c] = block[c];
-                    block[c] = 0;
-                }
+                s->keptAny |= nz;
+                std::memcpy(s->kept[size_t(k)], block, sizeof(JBLOCK));
+                std::memset(block, 0, sizeof(JBLOCK));
             }
-        if (!lentUndrawn[i] && allZero(row, sizeof(JBLOCK) * blocksPerRow))
+        }
+        if (!(lentWhat[i] & LentUndrawn) && allZero(row, rowBytes))
             return;
         // The drawn blocks are zero by now: their mask and DC here stay zero.
         // The row holds something of its undrawn blocks: written by the scan,
@@ -293,12 +327,8 @@ struct CoefficientStore::Array {
     // of AC coefficients) from the undrawn blocks of `row` into `s`, and
     // zeroes them.
     void takeBackBand(JBLOCKROW row, RowState& s, std::uint64_t band) {
-        // 1 where a coefficient is nonzero, without a comparison. The loops
-        // step one pointer a block and shift nothing: what each step costs
-        // is what a fuzzing build checks in it.
-        const auto nonzero = [](JCOEF v) {
-            return std::uint64_t((std::uint32_t(std::uint16_t(v)) + 0xFFFFu) >> 16);
-        };
+        // The loops step one pointer a block and shift nothing: what each
+        // step costs is what a fuzzing build checks in it.
         JCOEF* const first = row[0];
         JCOEF* const end = first + std::size_t(blocksPerRow) * DCTSIZE2;
         if (band == 1) {
@@ -306,24 +336,22 @@ struct CoefficientStore::Array {
             std::uint64_t any = 0;
             for (JCOEF* p = first; p != end; p += DCTSIZE2, ++dc) {
                 *dc = *p;
-                any |= nonzero(*p);
+                any |= nonzeroBit(*p);
                 *p = 0;
             }
             s.anyDc = s.anyDc || any != 0;
             return;
         }
+        // Each coefficient's bit is cleared and set in one pass.
         std::uint64_t* const masks = s.mask.get();
-        std::uint64_t* const masksEnd = masks + blocksPerRow;
-        for (std::uint64_t* m = masks; m != masksEnd; ++m)
-            *m &= ~band;
         std::uint64_t seen = 0;
         for (std::uint64_t bits = band; bits; bits &= bits - 1) {
             const int c = __builtin_ctzll(bits);
             const std::uint64_t bit = std::uint64_t(1) << c;
             std::uint64_t* m = masks;
             for (JCOEF* p = first + c; p < end; p += DCTSIZE2, ++m) {
-                const std::uint64_t set = nonzero(*p) * bit;
-                *m |= set;
+                const std::uint64_t set = nonzeroBit(*p) * bit;
+                *m = (*m & ~bit) | set;
                 seen |= set;
                 *p = 0;
             }
@@ -332,36 +360,68 @@ struct CoefficientStore::Array {
     }
 
     // Ends the last lending: what was written is taken back, the rest of
-    // the scratch rows zeroed.
-    void settle() {
-        for (JDIMENSION i = 0; i < JDIMENSION(filled.size()); ++i) {
-            if (writing && i >= Margin && i < Margin + lentCount)
+    // the scratch rows zeroed; but what the output was lent stays for the
+    // output.
+    void settle(bool forOutput) {
+        if (writing) {
+            // A scan is lent the rows it asks for alone, and leaves them zero.
+            for (JDIMENSION i = Margin; i < Margin + lentCount; ++i) {
                 takeBack(i, lentStart + i - Margin, lentBand);
-            else if (filled[i])
-                std::memset(scratchRow(i), 0, sizeof(JBLOCK) * blocksPerRow);
-            filled[i] = 0;
-            lentUndrawn[i] = 0;
+                lentWhat[i] = 0;
+            }
+            writing = false;
+            lentCount = 0;
         }
-        writing = false;
-        lentCount = 0;
+        if (forOutput || !outputHolds)
+            return;
+        for (JDIMENSION i = 0; i < JDIMENSION(lentWhat.size()); ++i) {
+            clear(i);
+            holds[i] = -1;
+        }
+        outputHolds = false;
+    }
+
+    void clear(JDIMENSION i) {
+        if (lentWhat[i])
+            std::memset(scratchRow(i), 0, sizeof(JBLOCK) * blocksPerRow);
+        lentWhat[i] = 0;
+    }
+
+    // Lends block rows `start - Margin` to `start + count + Margin` to the
+    // output, each from the scratch row that holds it or is given it.
+    JBLOCKARRAY lendToOutput(JDIMENSION start, JDIMENSION count) {
+        outputHolds = true;
+        const auto ringRows = (long long)lent.size();
+        for (JDIMENSION i = 0; i < count + 2 * Margin; ++i) {
+            const long long r = (long long)start + i - Margin;
+            const auto slot = JDIMENSION((r + ringRows) % ringRows);
+            const long long held = r >= 0 && r < (long long)rows ? r : -1;
+            if (holds[slot] != held) {
+                clear(slot);
+                if (held >= 0)
+                    lend(slot, JDIMENSION(held), 1, false);
+                holds[slot] = held;
+            }
+            lent[i] = scratchRow(slot);
+        }
+        return lent.data() + Margin;
     }
 
     // `scanBand`: the coefficients the scan that asks codes (natural order),
     // or 0 for the output.
     JBLOCKARRAY lendRows(JDIMENSION start, JDIMENSION count, std::uint64_t scanBand) {
-        settle();
+        const bool writable = scanBand != 0;
+        settle(!writable);
         if (count == 0)
             return lent.data() + Margin;
-        const bool writable = scanBand != 0;
-        for (JDIMENSION i = 0; i < count + 2 * Margin; ++i) {
+        if (!writable)
+            return lendToOutput(start, count);
+        for (JDIMENSION i = 0; i < count + 2 * Margin; ++i)
             lent[i] = scratchRow(i);
-            const long long r = (long long)start + i - Margin;
-            const bool asked = i >= Margin && i < Margin + count;
-            // Only the output side reads beyond what it asked for.
-            if (r >= 0 && r < (long long)rows && (asked || !writable))
-                lend(i, JDIMENSION(r), writable ? scanBand : 1, writable);
-        }
-        writing = writable;
+        // Only the output reads beyond what it asked for.
+        for (JDIMENSION i = 0; i < count; ++i)
+            lend(Margin + i, start + i, scanBand, true);
+        writing = true;
         lentBand = scanBand;
         lentStart = start;
         lentCount = count;
@@ -451,8 +511,8 @@ bool CoefficientStore::realize() noexcept {
             a.scratch =
                 std::unique_ptr<JBLOCK[], Unmap>(static_cast<JBLOCK*>(mapped), Unmap{bytes});
             a.lent.resize(lentRows);
-            a.filled.resize(lentRows);
-            a.lentUndrawn.resize(lentRows);
+            a.lentWhat.resize(lentRows);
+            a.holds.assign(lentRows, -1);
             for (JDIMENSION j = 0; j < a.blocksPerRow; ++j)
                 if (a.keptColumn[j] >= 0)
                     a.keptBlocks.emplace_back(j, a.keptColumn[j]);
