@@ -143,6 +143,16 @@ close_box_with() {
     sleep 0.2
     hold_until_closed "$@"
 }
+# Answers box $1 with Space on its focused button, as a player does: the
+# button acts on the key's release, so the release reaches the reader before
+# the window that the answer opens. (The release of a key held until the box
+# has closed may reach Orca after that window, and Orca 43 then takes the
+# window for the one it had read already and says nothing of it.)
+answer_box_with_space() {
+    sleep 0.2
+    xdotool key --clearmodifiers space
+    wait_closed "$1"
+}
 hold_until_closed() {
     xdotool keydown "$1"
     wait_closed "$2"

@@ -31,7 +31,8 @@ start_board_by_ear default "$PICTURES"
 xdotool key --clearmodifiers z
 expect_box 2 "Confirm" "Kies zometeen 17 plaatjes uit waarmee je het spel wil spelen. Let op dat je niet dezelfde plaatjes uitkiest! Weet je zeker dat je wil doorgaan?" >/dev/null
 orca_said "Kies zometeen 17 plaatjes" >/dev/null
-close_box_with Return 2
+orca_said "^Yes push button\.?$" 60 >/dev/null
+answer_box_with_space 2
 # Each dialog is answered once the reader has said which one it is: it has
 # the keyboard then.
 for p in $(seq 17); do

@@ -17,7 +17,7 @@ orca_mark
 xdotool key --clearmodifiers z
 wait_box 2 >/dev/null
 orca_said "^Yes push button\.?$" 60 >/dev/null
-close_box_with Return 2
+answer_box_with_space 2
 # A new dialog sends the reader a flood of events: a busy desktop takes long.
 orca_said "^Open, plaatje 1 van 17 dialog\.?$" 60 >/dev/null
 orca_said "^File name: text\.?$" 60 >/dev/null
