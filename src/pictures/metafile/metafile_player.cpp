@@ -1,5 +1,6 @@
 #include "pictures/metafile/metafile_player.h"
 
+#include "pictures/metafile/flattening.h"
 #include "pictures/metafile/metafile_dib.h"
 #include "pictures/metafile/metafile_limits.h"
 #include "pictures/metafile/one_pass_fill.h"
@@ -69,38 +70,6 @@ QPolygonF cutToBox(const QPolygonF& polygon, const QRectF& box) {
     return in;
 }
 
-// The path with each curve that lies wholly beyond one side of the box made
-// a straight line: the curve and the line enclose only what lies beyond that
-// side, so nothing in the box changes, and the curve is never flattened.
-QPainterPath straightenedBeyond(const QPainterPath& path, const QRectF& box) {
-    auto beyond = [&](const QPointF* p) {
-        auto all = [&](auto test) { return test(p[0]) && test(p[1]) && test(p[2]) && test(p[3]); };
-        return all([&](QPointF q) { return q.x() < box.left(); }) ||
-               all([&](QPointF q) { return q.x() > box.right(); }) ||
-               all([&](QPointF q) { return q.y() < box.top(); }) ||
-               all([&](QPointF q) { return q.y() > box.bottom(); });
-    };
-    QPainterPath out;
-    out.setFillRule(path.fillRule());
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element& e = path.elementAt(i);
-        if (e.isMoveTo()) {
-            out.moveTo(e);
-        } else if (e.isLineTo()) {
-            out.lineTo(e);
-        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
-            const QPointF p[4] = {out.currentPosition(), path.elementAt(i), path.elementAt(i + 1),
-                                  path.elementAt(i + 2)};
-            if (beyond(p))
-                out.lineTo(p[3]);
-            else
-                out.cubicTo(p[1], p[2], p[3]);
-            i += 2;
-        }
-    }
-    return out;
-}
-
 // The part inside a box of the segment from `a` along `d`, as the range of
 // its parameter from `t0` to `t1` (Liang and Barsky); false if none is.
 bool segmentInBox(QPointF a, QPointF d, const QRectF& box, double& t0, double& t1) {
@@ -123,7 +92,7 @@ bool segmentInBox(QPointF a, QPointF d, const QRectF& box, double& t0, double& t
 // The lines of a path cut to a box, as open polylines: the pieces inside it.
 QPainterPath cutLines(const QPainterPath& path, const QRectF& box) {
     QPainterPath out;
-    for (const QPolygonF& line : straightenedBeyond(path, box).toSubpathPolygons()) {
+    for (const QPolygonF& line : polygonsNear(path, box)) {
         for (qsizetype i = 0; i + 1 < line.size(); ++i) {
             const QPointF a = line[i], d = line[i + 1] - line[i];
             double t0, t1;
@@ -460,7 +429,7 @@ QPainterPath Player::nearTarget(const QPainterPath& target) const {
     const QRectF box = reach();
     QPainterPath cut;
     cut.setFillRule(target.fillRule());
-    for (const QPolygonF& polygon : straightenedBeyond(target, box).toSubpathPolygons()) {
+    for (const QPolygonF& polygon : polygonsNear(target, box)) {
         const QPolygonF inside = cutToBox(polygon, box);
         if (inside.size() >= 3) {
             cut.addPolygon(inside);
