@@ -481,15 +481,13 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
         return;
     target.setFillRule(gdi_.state.polyFillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill);
     applyClip();
-    if (stroke) {
-        // A line whose opaque pen covers the whole target leaves nothing
-        // else of this output to see: the target is the pen's colour.
-        const QPen pen = qpen(deviceScale);
-        if (pen.style() == Qt::SolidLine && pen.color().alpha() == 255 &&
-            penCovers(target, pen.widthF(), deviceRect().adjusted(-2, -2, 2, 2))) {
-            painter_->fillRect(deviceRect(), pen.color());
-            return;
-        }
+    const QPen pen = stroke ? qpen(deviceScale) : QPen();
+    // A line whose opaque pen covers the whole target leaves nothing else of
+    // this output to see: the target is the pen's colour.
+    if (stroke && pen.style() == Qt::SolidLine && pen.color().alpha() == 255 &&
+        penCovers(target, pen.widthF(), deviceRect().adjusted(-2, -2, 2, 2))) {
+        painter_->fillRect(deviceRect(), pen.color());
+        return;
     }
     // The rasteriser walks each edge on each row it spans: an output whose
     // outlines would make it walk far more than the target's rows in all is
@@ -497,7 +495,6 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
     // left allows. An outline that spans the target's rows many times over is
     // filled in one pass, which walks each of its edges once; so is a stroke
     // the painter outlines and fills, or we do, far beyond the target.
-    const QPen pen = stroke ? qpen(deviceScale) : QPen();
     const double half = pen.widthF() + 2;
     const QRectF extent = target.boundingRect();
     const bool far = !withinReach(extent.adjusted(-half, -half, half, half));
@@ -666,11 +663,13 @@ void Player::moveTo(QPointF p) {
 }
 
 void Player::lineTo(QPointF p) {
-    // No record within a run of lines changes the mapping: it is worked out
-    // once a run.
-    if (!runMapping_)
-        runMapping_ = gdi_.logicalToDevice();
-    const QTransform& t = *runMapping_;
+    // No record within a run of lines changes the mapping or the pen: what
+    // they give is worked out once a run.
+    if (!run_) {
+        const QTransform mapping = gdi_.logicalToDevice();
+        run_ = Run{mapping, painter_ ? strokeRowCost(qpen(scaleOf(mapping)), false) : 0};
+    }
+    const QTransform& t = run_->mapping;
     const QPointF from = gdi_.state.position;
     gdi_.state.position = p;
     if (!finite(t) || !spend(1))
@@ -692,13 +691,12 @@ void Player::lineTo(QPointF p) {
     if (pendingLines_.elementCount() == 0 || pendingLines_.currentPosition() != a)
         pendingLines_.moveTo(a);
     pendingLines_.lineTo(b);
-    if (painter_ && gdi_.state.rop2 != R2_NOP && (gdi_.state.pen.style & 0xF) != PS_NULL) {
+    if (gdi_.state.rop2 != R2_NOP && (gdi_.state.pen.style & 0xF) != PS_NULL) {
         // The run is one stroke: once it spans more rows than the rasteriser
         // may walk, the stroke and the rest of the drawing are left out, so
         // the records after it need not be read.
-        pendingRows_ +=
-            strokeRowCost(qpen(scaleOf(t)), false) *
-            rowsSpanned(deviceToTarget_.map(a).y(), deviceToTarget_.map(b).y(), deviceRect());
+        pendingRows_ += run_->rowCost * rowsSpanned(deviceToTarget_.map(a).y(),
+                                                    deviceToTarget_.map(b).y(), deviceRect());
         if (pendingRows_ > rowsLeft_) {
             pendingLines_ = QPainterPath();
             pendingRows_ = 0;
@@ -710,7 +708,7 @@ void Player::lineTo(QPointF p) {
 
 void Player::flushLines() {
     pendingRows_ = 0;
-    runMapping_.reset();
+    run_.reset();
     if (measuredLines_.elementCount() > 0) {
         const LineExtent lines = std::exchange(measuredLines_, LineExtent());
         bool fill = false, stroke = true;

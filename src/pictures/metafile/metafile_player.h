@@ -128,11 +128,17 @@ class Player {
     GdiContext gdi_;
 
     bool inPath_ = false;
-    QPainterPath path_;                    // path bracket, reference-device pixels
-    QPainterPath pendingLines_;            // consecutive LineTo, drawn as one stroke
-    LineExtent measuredLines_;             // the same when only measuring
-    std::optional<QTransform> runMapping_; // logical to device, for the run
-    double pendingRows_ = 0;               // of the rasteriser's walk for that stroke
+    QPainterPath path_;         // path bracket, reference-device pixels
+    QPainterPath pendingLines_; // consecutive LineTo, drawn as one stroke
+    LineExtent measuredLines_;  // the same when only measuring
+    // What a run of lines keeps for all its lines: logical to device, and
+    // what each target row its stroke spans costs the rasteriser.
+    struct Run {
+        QTransform mapping;
+        double rowCost;
+    };
+    std::optional<Run> run_;
+    double pendingRows_ = 0; // of the rasteriser's walk for that stroke
     // The clip the painter holds, so an unchanged clip is not set again.
     enum class ClipShown { Unknown, Exact };
     ClipShown clipShown_ = ClipShown::Unknown;
