@@ -133,6 +133,21 @@ QByteArray emfWithBitmap(int seed) {
     return w.finish();
 }
 
+// A plotter's drawing: one run of 10 000 lines through scattered points
+// under a pen a little wider than a pixel in the cell, drawn whole.
+QByteArray emfOfLines(int seed) {
+    const QRect small(0, 0, 80, 80);
+    writers::EmfWriter w(small, QRect(0, 0, 2500, 2500));
+    w.selectObject(w.createPen(writers::gdi::PS_SOLID, 1, qRgb(0, 0, 0)));
+    w.moveTo({0, 0});
+    std::uint32_t state = std::uint32_t(seed) * 2654435761u + 1;
+    for (int i = 0; i < 10000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        w.lineTo({int((state >> 8) % 80), int((state >> 20) % 80)});
+    }
+    return w.finish();
+}
+
 struct Set {
     const char* name;
     const char* what;
@@ -147,6 +162,7 @@ const std::vector<Set>& sets() {
         {"emf1mb", "EMFs of 1 MB (10 000 polygons)", "emf",
          [](int s) { return emfOfShapes(10000, s); }},
         {"emfbitmap", "EMFs with a 12-MP bitmap inside", "emf", emfWithBitmap},
+        {"emflines", "EMFs of 10 000 lines (a plotter's drawing)", "emf", emfOfLines},
         {"wmf1mb", "WMFs of 1 MB", "wmf", [](int s) { return wmfOfShapes(21800, s); }},
         {"wmf10mb", "WMFs of 10 MB", "wmf", [](int s) { return wmfOfShapes(218000, s); }},
         {"emf10mb", "EMFs of 10 MB", "emf", [](int s) { return emfOfShapes(100000, s); }},
