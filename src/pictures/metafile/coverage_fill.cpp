@@ -1,0 +1,394 @@
+#include "pictures/metafile/coverage_fill.h"
+
+#include "pictures/metafile/flattening.h"
+
+#include <QPolygonF>
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+namespace duovak::metafile {
+
+namespace {
+
+// The painter's antialiasing rasteriser works on points rounded to 1/64 of
+// a pixel and scaled to 1/256; each cell (pixel) collects the signed area
+// the outline's edges sweep in it and the height they cross it by, and a
+// row's coverage runs from left to right. Every step below keeps its
+// arithmetic, so that each cell ends with the same sums and each pixel with
+// the same value; only where the sums are kept differs: in a grid of the
+// outline's box instead of a list a row long for each row.
+using Pos = std::int64_t;
+constexpr int Bits = 8;
+constexpr Pos One = Pos(1) << Bits;
+constexpr Pos Fraction = One - 1;
+
+// Coordinates the painter converts as they are (beyond, it clips first).
+constexpr double MaxCoordinate = 32000;
+// The grid's cells: beyond, the painter fills.
+constexpr qsizetype MaxCells = qsizetype(1) << 20;
+// The painter flattens curves this finely when it does not transform.
+constexpr double Flatness = 0.25;
+
+struct Quotient {
+    Pos quotient, remainder; // remainder in [0, divisor)
+};
+
+Quotient divide(Pos dividend, Pos divisor) {
+    Quotient q{dividend / divisor, dividend % divisor};
+    if (q.remainder < 0) {
+        --q.quotient;
+        q.remainder += divisor;
+    }
+    return q;
+}
+
+struct Cell {
+    Pos area = 0;
+    Pos cover = 0;
+};
+
+// The outline as the painter hands it to its rasteriser: contours of points
+// on its grid, each closed back to its first point.
+struct Outline {
+    std::vector<Pos> x, y;    // 1/64 pixel
+    std::vector<size_t> ends; // one past each contour's last point
+};
+
+class Contours {
+  public:
+    explicit Contours(const QRectF& clip) : clip_(clip) {}
+
+    void moveTo(QPointF p) {
+        close();
+        start_ = points_.size();
+        points_.append(p);
+        starts_.push_back(size_t(start_));
+    }
+    void lineTo(QPointF p) { points_.append(p); }
+    void curveTo(QPointF c1, QPointF c2, QPointF end) {
+        if (points_.isEmpty())
+            return;
+        // A curve whose box misses the clip becomes a line to its end: all
+        // of it lies beyond one side, where only its ends count.
+        if (!clip_.contains(end)) {
+            const QPointF from = points_.constLast();
+            const double xs[] = {from.x(), c1.x(), c2.x(), end.x()};
+            const double ys[] = {from.y(), c1.y(), c2.y(), end.y()};
+            const auto [left, right] = std::minmax_element(std::begin(xs), std::end(xs));
+            const auto [top, bottom] = std::minmax_element(std::begin(ys), std::end(ys));
+            if (!QRectF(*left, *top, *right - *left, *bottom - *top).intersects(clip_)) {
+                lineTo(end);
+                return;
+            }
+        }
+        addFlattenedCubic(points_, points_.constLast(), c1, c2, end, Flatness);
+    }
+    // False where a point lies beyond what the painter converts unclipped.
+    bool finish(Outline& out) {
+        close();
+        starts_.push_back(size_t(points_.size()));
+        out.x.reserve(size_t(points_.size()));
+        out.y.reserve(size_t(points_.size()));
+        for (const QPointF& p : std::as_const(points_)) {
+            if (!(std::abs(p.x()) <= MaxCoordinate && std::abs(p.y()) <= MaxCoordinate))
+                return false;
+            out.x.push_back(qRound(p.x() * 64));
+            out.y.push_back(qRound(p.y() * 64));
+        }
+        for (size_t i = 1; i < starts_.size(); ++i)
+            if (starts_[i] > starts_[i - 1])
+                out.ends.push_back(starts_[i]);
+        return true;
+    }
+
+  private:
+    void close() {
+        if (points_.size() > start_ && points_.constLast() != points_.at(start_)) {
+            const QPointF first = points_.at(start_);
+            points_.append(first);
+        }
+    }
+
+    QRectF clip_;
+    QPolygonF points_;
+    qsizetype start_ = 0;
+    std::vector<size_t> starts_;
+};
+
+class CoverageGrid {
+  public:
+    // `box`: the cells that count, in pixels; left of it one column per row
+    // gathers what crosses there.
+    explicit CoverageGrid(const QRect& box)
+        : minX_(box.left()), maxX_(box.right() + 1), minY_(box.top()), rows_(box.height()),
+          stride_(box.width() + 1), cells_(size_t(rows_ * stride_)) {}
+
+    void moveTo(Pos x, Pos y) {
+        setCell(x >> Bits, y >> Bits);
+        x_ = x;
+        y_ = y;
+    }
+
+    void lineTo(Pos toX, Pos toY) {
+        const Pos ey1 = y_ >> Bits, ey2 = toY >> Bits;
+        const bool above = ey1 < minY_ && ey2 < minY_;
+        const bool below = ey1 >= minY_ + rows_ && ey2 >= minY_ + rows_;
+        if (!above && !below)
+            line(ey1, ey2, toX, toY);
+        x_ = toX;
+        y_ = toY;
+    }
+
+    // Blends each pixel of the box by its coverage, as the painter's solid
+    // fill does with an opaque colour.
+    void paint(QImage& image, QRgb color, bool evenOdd) const;
+
+  private:
+    void setCell(Pos ex, Pos ey) {
+        const Pos row = ey - minY_;
+        if (row < 0 || row >= rows_ || ex >= maxX_) {
+            current_ = &dropped_;
+            return;
+        }
+        current_ = &cells_[size_t(row * stride_ + (ex < minX_ ? 0 : ex - minX_ + 1))];
+    }
+    void add(Pos area, Pos cover) {
+        current_->area += area;
+        current_->cover += cover;
+    }
+    void line(Pos ey1, Pos ey2, Pos toX, Pos toY);
+    void vertical(Pos ey1, Pos ey2, Pos toY);
+    void scanline(Pos ey, Pos x1, Pos y1, Pos x2, Pos y2);
+
+    Pos minX_, maxX_, minY_, rows_, stride_;
+    std::vector<Cell> cells_;
+    Cell dropped_;
+    Cell* current_ = &dropped_;
+    Pos x_ = 0, y_ = 0;
+};
+
+void CoverageGrid::line(Pos ey1, Pos ey2, Pos toX, Pos toY) {
+    const Pos fy1 = y_ & Fraction, fy2 = toY & Fraction;
+    if (ey1 == ey2) {
+        scanline(ey1, x_, fy1, toX, fy2);
+        return;
+    }
+    Pos dx = toX - x_, dy = toY - y_;
+    if (dx == 0) {
+        vertical(ey1, ey2, toY);
+        return;
+    }
+    // Row by row; where the line leaves each row is worked out from its
+    // start with the remainder carried, so no rounding adds up.
+    Pos p, first, step;
+    if (dy > 0) {
+        p = (One - fy1) * dx;
+        first = One;
+        step = 1;
+    } else {
+        p = fy1 * dx;
+        first = 0;
+        step = -1;
+        dy = -dy;
+    }
+    const Quotient q = divide(p, dy);
+    Pos mod = q.remainder;
+    Pos x = x_ + q.quotient;
+    scanline(ey1, x_, fy1, x, first);
+    Pos ey = ey1 + step;
+    setCell(x >> Bits, ey);
+    if (ey != ey2) {
+        const Quotient perRow = divide(One * dx, dy);
+        do {
+            Pos delta = perRow.quotient;
+            mod += perRow.remainder;
+            if (mod >= dy) {
+                mod -= dy;
+                ++delta;
+            }
+            const Pos x2 = x + delta;
+            scanline(ey, x, One - first, x2, first);
+            x = x2;
+            ey += step;
+            setCell(x >> Bits, ey);
+        } while (ey != ey2);
+    }
+    scanline(ey, x, One - first, toX, fy2);
+}
+
+void CoverageGrid::vertical(Pos ey1, Pos ey2, Pos toY) {
+    // One column: each row crossed whole adds its full height, at twice the
+    // column's fraction of area. Rows outside the box count for nothing and
+    // are passed over.
+    const Pos ex = x_ >> Bits, twoFx = (x_ & Fraction) * 2;
+    const Pos fy1 = y_ & Fraction, fy2 = toY & Fraction;
+    const bool down = ey2 > ey1;
+    const Pos first = down ? One : 0;
+    Pos delta = first - fy1;
+    add(twoFx * delta, delta);
+    delta = first + first - One;
+    const Pos lastRow = minY_ + rows_ - 1;
+    if (down) {
+        for (Pos ey = std::max(ey1 + 1, minY_); ey < std::min(ey2, lastRow + 1); ++ey) {
+            setCell(ex, ey);
+            add(twoFx * delta, delta);
+        }
+    } else {
+        for (Pos ey = std::min(ey1 - 1, lastRow); ey > std::max(ey2, minY_ - 1); --ey) {
+            setCell(ex, ey);
+            add(twoFx * delta, delta);
+        }
+    }
+    setCell(ex, ey2);
+    delta = fy2 - One + first;
+    add(twoFx * delta, delta);
+}
+
+void CoverageGrid::scanline(Pos ey, Pos x1, Pos y1, Pos x2, Pos y2) {
+    const Pos ex1 = x1 >> Bits, ex2 = x2 >> Bits;
+    if (y1 == y2) {
+        setCell(ex2, ey);
+        return;
+    }
+    Pos fx1 = x1 & Fraction;
+    const Pos fx2 = x2 & Fraction;
+    if (ex1 != ex2) {
+        // Cell by cell along the row, where the line leaves each worked out
+        // from its start as above.
+        Pos dx = x2 - x1;
+        const Pos dy = y2 - y1;
+        Pos p, first, step;
+        if (dx > 0) {
+            p = (One - fx1) * dy;
+            first = One;
+            step = 1;
+        } else {
+            p = fx1 * dy;
+            first = 0;
+            step = -1;
+            dx = -dx;
+        }
+        const Quotient q = divide(p, dx);
+        Pos delta = q.quotient, mod = q.remainder;
+        add((fx1 + first) * delta, delta);
+        y1 += delta;
+        Pos ex = ex1 + step;
+        setCell(ex, ey);
+        if (ex != ex2) {
+            const Quotient perCell = divide(One * dy, dx);
+            do {
+                delta = perCell.quotient;
+                mod += perCell.remainder;
+                if (mod >= dx) {
+                    mod -= dx;
+                    ++delta;
+                }
+                add(One * delta, delta);
+                y1 += delta;
+                ex += step;
+                setCell(ex, ey);
+            } while (ex != ex2);
+        }
+        fx1 = One - first;
+    }
+    const Pos dy = y2 - y1;
+    add((fx1 + fx2) * dy, dy);
+}
+
+// x·a/255 for each 8-bit channel of a pixel, rounded as the painter rounds.
+QRgb scaled(QRgb x, unsigned a) {
+    QRgb out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        const unsigned v = ((x >> shift) & 0xff) * a;
+        out |= QRgb(((v + (v >> 8) + 0x80) >> 8) & 0xff) << shift;
+    }
+    return out;
+}
+
+void CoverageGrid::paint(QImage& image, QRgb color, bool evenOdd) const {
+    for (Pos row = 0; row < rows_; ++row) {
+        // An image a painter paints on is its own: written in place, and the
+        // painter paints on over it.
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(int(minY_ + row)));
+        const Cell* cells = &cells_[size_t(row * stride_)];
+        Pos cover = cells[0].cover;
+        for (Pos column = 1; column < stride_; ++column) {
+            cover += cells[column].cover;
+            int coverage =
+                static_cast<int>((cover * 2 * One - cells[column].area) >> (2 * Bits + 1 - 8));
+            if (coverage < 0)
+                coverage = -coverage;
+            if (evenOdd) {
+                coverage &= 511;
+                if (coverage > 256)
+                    coverage = 512 - coverage;
+                else if (coverage == 256)
+                    coverage = 255;
+            } else if (coverage >= 256) {
+                coverage = 255;
+            }
+            if (coverage == 0)
+                continue;
+            QRgb& pixel = line[minX_ + column - 1];
+            pixel = coverage == 255 ? color
+                                    : scaled(color, unsigned(coverage)) +
+                                          scaled(pixel, 255 - unsigned(coverage));
+        }
+    }
+}
+
+} // namespace
+
+bool fillByCoverage(QImage& image, const QPainterPath& area, QRgb color) {
+    if ((image.format() != QImage::Format_ARGB32_Premultiplied &&
+         image.format() != QImage::Format_RGB32) ||
+        qAlpha(color) != 255)
+        return false;
+    const QRect device = image.rect();
+    Contours contours{QRectF(device)};
+    const int count = area.elementCount();
+    for (int i = 0; i < count; ++i) {
+        const QPainterPath::Element& e = area.elementAt(i);
+        if (e.isMoveTo()) {
+            if (i + 1 < count)
+                contours.moveTo(e);
+        } else if (e.isLineTo()) {
+            contours.lineTo(e);
+        } else if (e.isCurveTo() && i + 2 < count) {
+            contours.curveTo(e, area.elementAt(i + 1), area.elementAt(i + 2));
+            i += 2;
+        }
+    }
+    Outline outline;
+    if (!contours.finish(outline))
+        return false;
+    if (outline.x.empty())
+        return true;
+    // The outline's box in whole pixels, within the image.
+    const auto [minX, maxX] = std::minmax_element(outline.x.begin(), outline.x.end());
+    const auto [minY, maxY] = std::minmax_element(outline.y.begin(), outline.y.end());
+    const Pos left = std::max<Pos>(*minX >> 6, 0),
+              right = std::min<Pos>((*maxX + 63) >> 6, device.width());
+    const Pos top = std::max<Pos>(*minY >> 6, 0),
+              bottom = std::min<Pos>((*maxY + 63) >> 6, device.height());
+    if (left >= right || top >= bottom)
+        return true;
+    if ((right - left + 1) * (bottom - top) > MaxCells)
+        return false;
+    CoverageGrid grid(QRect(int(left), int(top), int(right - left), int(bottom - top)));
+    size_t begin = 0;
+    for (const size_t end : outline.ends) {
+        // Each contour from its first point and back to it.
+        grid.moveTo(outline.x[begin] * 4, outline.y[begin] * 4);
+        for (size_t i = begin + 1; i < end; ++i)
+            grid.lineTo(outline.x[i] * 4, outline.y[i] * 4);
+        grid.lineTo(outline.x[begin] * 4, outline.y[begin] * 4);
+        begin = end;
+    }
+    grid.paint(image, color, area.fillRule() == Qt::OddEvenFill);
+    return true;
+}
+
+} // namespace duovak::metafile
