@@ -24,6 +24,16 @@ constexpr int Bits = 8;
 constexpr Pos One = Pos(1) << Bits;
 constexpr Pos Fraction = One - 1;
 
+// The rasteriser's steps follow the outline's geometry, not the file's
+// records: under the fuzzer, its hooks on their comparisons took most of a
+// heavy drawing's time and tell it nothing, so they are left out of its
+// coverage (the sanitizers still check every step).
+#if defined(__clang__)
+#define NOT_FOR_FUZZING_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define NOT_FOR_FUZZING_COVERAGE
+#endif
+
 // Coordinates the painter converts as they are (beyond, it clips first).
 constexpr double MaxCoordinate = 32000;
 // The grid's cells: beyond, the painter fills.
@@ -54,6 +64,7 @@ struct Cell {
 struct Outline {
     std::vector<Pos> x, y;    // 1/64 pixel
     std::vector<size_t> ends; // one past each contour's last point
+    Pos minX = 0, maxX = 0, minY = 0, maxY = 0;
 };
 
 class Contours {
@@ -94,8 +105,17 @@ class Contours {
         for (const QPointF& p : std::as_const(points_)) {
             if (!(std::abs(p.x()) <= MaxCoordinate && std::abs(p.y()) <= MaxCoordinate))
                 return false;
-            out.x.push_back(qRound(p.x() * 64));
-            out.y.push_back(qRound(p.y() * 64));
+            const Pos x = qRound(p.x() * 64), y = qRound(p.y() * 64);
+            if (out.x.empty()) {
+                out.minX = out.maxX = x;
+                out.minY = out.maxY = y;
+            }
+            out.minX = std::min(out.minX, x);
+            out.maxX = std::max(out.maxX, x);
+            out.minY = std::min(out.minY, y);
+            out.maxY = std::max(out.maxY, y);
+            out.x.push_back(x);
+            out.y.push_back(y);
         }
         for (size_t i = 1; i < starts_.size(); ++i)
             if (starts_[i] > starts_[i - 1])
@@ -125,13 +145,27 @@ class CoverageGrid {
         : minX_(box.left()), maxX_(box.right() + 1), minY_(box.top()), rows_(box.height()),
           stride_(box.width() + 1), cells_(size_t(rows_ * stride_)) {}
 
-    void moveTo(Pos x, Pos y) {
+    // Each contour from its first point and back to it, on the rasteriser's
+    // scale.
+    NOT_FOR_FUZZING_COVERAGE void draw(const Pos* x, const Pos* y,
+                                       const std::vector<size_t>& ends) {
+        size_t begin = 0;
+        for (const size_t end : ends) {
+            moveTo(x[begin] * 4, y[begin] * 4);
+            for (size_t i = begin + 1; i < end; ++i)
+                lineTo(x[i] * 4, y[i] * 4);
+            lineTo(x[begin] * 4, y[begin] * 4);
+            begin = end;
+        }
+    }
+
+    NOT_FOR_FUZZING_COVERAGE void moveTo(Pos x, Pos y) {
         setCell(x >> Bits, y >> Bits);
         x_ = x;
         y_ = y;
     }
 
-    void lineTo(Pos toX, Pos toY) {
+    NOT_FOR_FUZZING_COVERAGE void lineTo(Pos toX, Pos toY) {
         const Pos ey1 = y_ >> Bits, ey2 = toY >> Bits;
         const bool above = ey1 < minY_ && ey2 < minY_;
         const bool below = ey1 >= minY_ + rows_ && ey2 >= minY_ + rows_;
@@ -143,10 +177,10 @@ class CoverageGrid {
 
     // Blends each pixel of the box by its coverage, as the painter's solid
     // fill does with an opaque colour.
-    void paint(QImage& image, QRgb color, bool evenOdd) const;
+    NOT_FOR_FUZZING_COVERAGE void paint(QImage& image, QRgb color, bool evenOdd) const;
 
   private:
-    void setCell(Pos ex, Pos ey) {
+    NOT_FOR_FUZZING_COVERAGE void setCell(Pos ex, Pos ey) {
         const Pos row = ey - minY_;
         if (row < 0 || row >= rows_ || ex >= maxX_) {
             current_ = &dropped_;
@@ -154,7 +188,7 @@ class CoverageGrid {
         }
         current_ = &cells_[size_t(row * stride_ + (ex < minX_ ? 0 : ex - minX_ + 1))];
     }
-    void add(Pos area, Pos cover) {
+    NOT_FOR_FUZZING_COVERAGE void add(Pos area, Pos cover) {
         current_->area += area;
         current_->cover += cover;
     }
@@ -169,7 +203,7 @@ class CoverageGrid {
     Pos x_ = 0, y_ = 0;
 };
 
-void CoverageGrid::line(Pos ey1, Pos ey2, Pos toX, Pos toY) {
+NOT_FOR_FUZZING_COVERAGE void CoverageGrid::line(Pos ey1, Pos ey2, Pos toX, Pos toY) {
     const Pos fy1 = y_ & Fraction, fy2 = toY & Fraction;
     if (ey1 == ey2) {
         scanline(ey1, x_, fy1, toX, fy2);
@@ -218,7 +252,7 @@ void CoverageGrid::line(Pos ey1, Pos ey2, Pos toX, Pos toY) {
     scanline(ey, x, One - first, toX, fy2);
 }
 
-void CoverageGrid::vertical(Pos ey1, Pos ey2, Pos toY) {
+NOT_FOR_FUZZING_COVERAGE void CoverageGrid::vertical(Pos ey1, Pos ey2, Pos toY) {
     // One column: each row crossed whole adds its full height, at twice the
     // column's fraction of area. Rows outside the box count for nothing and
     // are passed over.
@@ -246,7 +280,7 @@ void CoverageGrid::vertical(Pos ey1, Pos ey2, Pos toY) {
     add(twoFx * delta, delta);
 }
 
-void CoverageGrid::scanline(Pos ey, Pos x1, Pos y1, Pos x2, Pos y2) {
+NOT_FOR_FUZZING_COVERAGE void CoverageGrid::scanline(Pos ey, Pos x1, Pos y1, Pos x2, Pos y2) {
     const Pos ex1 = x1 >> Bits, ex2 = x2 >> Bits;
     if (y1 == y2) {
         setCell(ex2, ey);
@@ -298,7 +332,7 @@ void CoverageGrid::scanline(Pos ey, Pos x1, Pos y1, Pos x2, Pos y2) {
 }
 
 // x·a/255 for each 8-bit channel of a pixel, rounded as the painter rounds.
-QRgb scaled(QRgb x, unsigned a) {
+NOT_FOR_FUZZING_COVERAGE QRgb scaled(QRgb x, unsigned a) {
     QRgb out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const unsigned v = ((x >> shift) & 0xff) * a;
@@ -307,7 +341,7 @@ QRgb scaled(QRgb x, unsigned a) {
     return out;
 }
 
-void CoverageGrid::paint(QImage& image, QRgb color, bool evenOdd) const {
+NOT_FOR_FUZZING_COVERAGE void CoverageGrid::paint(QImage& image, QRgb color, bool evenOdd) const {
     for (Pos row = 0; row < rows_; ++row) {
         // An image a painter paints on is its own: written in place, and the
         // painter paints on over it.
@@ -367,26 +401,16 @@ bool fillByCoverage(QImage& image, const QPainterPath& area, QRgb color) {
     if (outline.x.empty())
         return true;
     // The outline's box in whole pixels, within the image.
-    const auto [minX, maxX] = std::minmax_element(outline.x.begin(), outline.x.end());
-    const auto [minY, maxY] = std::minmax_element(outline.y.begin(), outline.y.end());
-    const Pos left = std::max<Pos>(*minX >> 6, 0),
-              right = std::min<Pos>((*maxX + 63) >> 6, device.width());
-    const Pos top = std::max<Pos>(*minY >> 6, 0),
-              bottom = std::min<Pos>((*maxY + 63) >> 6, device.height());
+    const Pos left = std::max<Pos>(outline.minX >> 6, 0),
+              right = std::min<Pos>((outline.maxX + 63) >> 6, device.width());
+    const Pos top = std::max<Pos>(outline.minY >> 6, 0),
+              bottom = std::min<Pos>((outline.maxY + 63) >> 6, device.height());
     if (left >= right || top >= bottom)
         return true;
     if ((right - left + 1) * (bottom - top) > MaxCells)
         return false;
     CoverageGrid grid(QRect(int(left), int(top), int(right - left), int(bottom - top)));
-    size_t begin = 0;
-    for (const size_t end : outline.ends) {
-        // Each contour from its first point and back to it.
-        grid.moveTo(outline.x[begin] * 4, outline.y[begin] * 4);
-        for (size_t i = begin + 1; i < end; ++i)
-            grid.lineTo(outline.x[i] * 4, outline.y[i] * 4);
-        grid.lineTo(outline.x[begin] * 4, outline.y[begin] * 4);
-        begin = end;
-    }
+    grid.draw(outline.x.data(), outline.y.data(), outline.ends);
     grid.paint(image, color, area.fillRule() == Qt::OddEvenFill);
     return true;
 }
