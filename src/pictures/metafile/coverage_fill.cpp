@@ -54,6 +54,53 @@ Quotient divide(Pos dividend, Pos divisor) {
     return q;
 }
 
+// A line's way across the unit boundaries of one axis: how far along the
+// other axis it has gone at each, from its start with the remainder
+// carried, so that no rounding adds up. `fraction` is where it starts
+// within its unit, `along` and `across` its extent on the two axes.
+struct Steps {
+    NOT_FOR_FUZZING_COVERAGE Steps(Pos fraction, Pos along, Pos across) : across_(across) {
+        Pos p;
+        if (along > 0) {
+            p = (One - fraction) * across;
+            first = One;
+            step = 1;
+            size_ = along;
+        } else {
+            p = fraction * across;
+            first = 0;
+            step = -1;
+            size_ = -along;
+        }
+        const Quotient q = divide(p, size_);
+        toFirst = q.quotient;
+        mod_ = q.remainder;
+    }
+    // How far across at the next boundary after the first.
+    NOT_FOR_FUZZING_COVERAGE Pos next() {
+        if (!perUnitKnown_) {
+            perUnit_ = divide(One * across_, size_);
+            perUnitKnown_ = true;
+        }
+        Pos delta = perUnit_.quotient;
+        mod_ += perUnit_.remainder;
+        if (mod_ >= size_) {
+            mod_ -= size_;
+            ++delta;
+        }
+        return delta;
+    }
+
+    Pos first;   // the fraction at which it leaves its first unit: One or 0
+    Pos step;    // the direction: 1 or -1
+    Pos toFirst; // how far across at the first boundary
+
+  private:
+    Pos across_, size_, mod_;
+    Quotient perUnit_{0, 0};
+    bool perUnitKnown_ = false; // one division fewer for a line within two units
+};
+
 struct Cell {
     Pos area = 0;
     Pos cover = 0;
@@ -209,47 +256,25 @@ NOT_FOR_FUZZING_COVERAGE void CoverageGrid::line(Pos ey1, Pos ey2, Pos toX, Pos 
         scanline(ey1, x_, fy1, toX, fy2);
         return;
     }
-    Pos dx = toX - x_, dy = toY - y_;
+    const Pos dx = toX - x_, dy = toY - y_;
     if (dx == 0) {
         vertical(ey1, ey2, toY);
         return;
     }
-    // Row by row; where the line leaves each row is worked out from its
-    // start with the remainder carried, so no rounding adds up.
-    Pos p, first, step;
-    if (dy > 0) {
-        p = (One - fy1) * dx;
-        first = One;
-        step = 1;
-    } else {
-        p = fy1 * dx;
-        first = 0;
-        step = -1;
-        dy = -dy;
-    }
-    const Quotient q = divide(p, dy);
-    Pos mod = q.remainder;
-    Pos x = x_ + q.quotient;
-    scanline(ey1, x_, fy1, x, first);
-    Pos ey = ey1 + step;
+    // Row by row.
+    Steps rows(fy1, dy, dx);
+    Pos x = x_ + rows.toFirst;
+    scanline(ey1, x_, fy1, x, rows.first);
+    Pos ey = ey1 + rows.step;
     setCell(x >> Bits, ey);
-    if (ey != ey2) {
-        const Quotient perRow = divide(One * dx, dy);
-        do {
-            Pos delta = perRow.quotient;
-            mod += perRow.remainder;
-            if (mod >= dy) {
-                mod -= dy;
-                ++delta;
-            }
-            const Pos x2 = x + delta;
-            scanline(ey, x, One - first, x2, first);
-            x = x2;
-            ey += step;
-            setCell(x >> Bits, ey);
-        } while (ey != ey2);
+    while (ey != ey2) {
+        const Pos x2 = x + rows.next();
+        scanline(ey, x, One - rows.first, x2, rows.first);
+        x = x2;
+        ey += rows.step;
+        setCell(x >> Bits, ey);
     }
-    scanline(ey, x, One - first, toX, fy2);
+    scanline(ey, x, One - rows.first, toX, fy2);
 }
 
 NOT_FOR_FUZZING_COVERAGE void CoverageGrid::vertical(Pos ey1, Pos ey2, Pos toY) {
@@ -289,43 +314,20 @@ NOT_FOR_FUZZING_COVERAGE void CoverageGrid::scanline(Pos ey, Pos x1, Pos y1, Pos
     Pos fx1 = x1 & Fraction;
     const Pos fx2 = x2 & Fraction;
     if (ex1 != ex2) {
-        // Cell by cell along the row, where the line leaves each worked out
-        // from its start as above.
-        Pos dx = x2 - x1;
-        const Pos dy = y2 - y1;
-        Pos p, first, step;
-        if (dx > 0) {
-            p = (One - fx1) * dy;
-            first = One;
-            step = 1;
-        } else {
-            p = fx1 * dy;
-            first = 0;
-            step = -1;
-            dx = -dx;
-        }
-        const Quotient q = divide(p, dx);
-        Pos delta = q.quotient, mod = q.remainder;
-        add((fx1 + first) * delta, delta);
-        y1 += delta;
-        Pos ex = ex1 + step;
+        // Cell by cell along the row.
+        Steps cells(fx1, x2 - x1, y2 - y1);
+        add((fx1 + cells.first) * cells.toFirst, cells.toFirst);
+        y1 += cells.toFirst;
+        Pos ex = ex1 + cells.step;
         setCell(ex, ey);
-        if (ex != ex2) {
-            const Quotient perCell = divide(One * dy, dx);
-            do {
-                delta = perCell.quotient;
-                mod += perCell.remainder;
-                if (mod >= dx) {
-                    mod -= dx;
-                    ++delta;
-                }
-                add(One * delta, delta);
-                y1 += delta;
-                ex += step;
-                setCell(ex, ey);
-            } while (ex != ex2);
+        while (ex != ex2) {
+            const Pos delta = cells.next();
+            add(One * delta, delta);
+            y1 += delta;
+            ex += cells.step;
+            setCell(ex, ey);
         }
-        fx1 = One - first;
+        fx1 = One - cells.first;
     }
     const Pos dy = y2 - y1;
     add((fx1 + fx2) * dy, dy);
