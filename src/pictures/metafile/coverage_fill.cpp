@@ -2,7 +2,6 @@
 
 #include "pictures/metafile/flattening.h"
 
-#include <QPolygonF>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -116,22 +115,24 @@ struct Outline {
 
 class Contours {
   public:
-    explicit Contours(const QRectF& clip) : clip_(clip) {}
+    Contours(const QRectF& clip, int elements) : clip_(clip) {
+        points_.reserve(size_t(elements) + 16);
+    }
 
     void moveTo(QPointF p) {
         close();
         start_ = points_.size();
-        points_.append(p);
-        starts_.push_back(size_t(start_));
+        points_.push_back(p);
+        starts_.push_back(start_);
     }
-    void lineTo(QPointF p) { points_.append(p); }
+    void lineTo(QPointF p) { points_.push_back(p); }
     void curveTo(QPointF c1, QPointF c2, QPointF end) {
-        if (points_.isEmpty())
+        if (points_.empty())
             return;
         // A curve whose box misses the clip becomes a line to its end: all
         // of it lies beyond one side, where only its ends count.
+        const QPointF from = points_.back();
         if (!clip_.contains(end)) {
-            const QPointF from = points_.constLast();
             const double xs[] = {from.x(), c1.x(), c2.x(), end.x()};
             const double ys[] = {from.y(), c1.y(), c2.y(), end.y()};
             const auto [left, right] = std::minmax_element(std::begin(xs), std::end(xs));
@@ -141,19 +142,24 @@ class Contours {
                 return;
             }
         }
-        addFlattenedCubic(points_, points_.constLast(), c1, c2, end, Flatness);
+        addFlattenedCubic(points_, from, c1, c2, end, Flatness);
     }
     // False where a point lies beyond what the painter converts unclipped.
     bool finish(Outline& out) {
         close();
-        starts_.push_back(size_t(points_.size()));
-        out.x.reserve(size_t(points_.size()));
-        out.y.reserve(size_t(points_.size()));
-        for (const QPointF& p : std::as_const(points_)) {
+        starts_.push_back(points_.size());
+        const size_t count = points_.size();
+        out.x.resize(count);
+        out.y.resize(count);
+        Pos* xs = out.x.data();
+        Pos* ys = out.y.data();
+        const QPointF* points = points_.data();
+        for (size_t i = 0; i < count; ++i) {
+            const QPointF p = points[i];
             if (!(std::abs(p.x()) <= MaxCoordinate && std::abs(p.y()) <= MaxCoordinate))
                 return false;
             const Pos x = qRound(p.x() * 64), y = qRound(p.y() * 64);
-            if (out.x.empty()) {
+            if (i == 0) {
                 out.minX = out.maxX = x;
                 out.minY = out.maxY = y;
             }
@@ -161,8 +167,8 @@ class Contours {
             out.maxX = std::max(out.maxX, x);
             out.minY = std::min(out.minY, y);
             out.maxY = std::max(out.maxY, y);
-            out.x.push_back(x);
-            out.y.push_back(y);
+            xs[i] = x;
+            ys[i] = y;
         }
         for (size_t i = 1; i < starts_.size(); ++i)
             if (starts_[i] > starts_[i - 1])
@@ -172,15 +178,15 @@ class Contours {
 
   private:
     void close() {
-        if (points_.size() > start_ && points_.constLast() != points_.at(start_)) {
-            const QPointF first = points_.at(start_);
-            points_.append(first);
+        if (points_.size() > start_ && points_.back() != points_[start_]) {
+            const QPointF first = points_[start_];
+            points_.push_back(first);
         }
     }
 
     QRectF clip_;
-    QPolygonF points_;
-    qsizetype start_ = 0;
+    std::vector<QPointF> points_;
+    size_t start_ = 0;
     std::vector<size_t> starts_;
 };
 
@@ -383,8 +389,8 @@ bool fillByCoverage(QImage& image, const QPainterPath& area, QRgb color) {
         qAlpha(color) != 255)
         return false;
     const QRect device = image.rect();
-    Contours contours{QRectF(device)};
     const int count = area.elementCount();
+    Contours contours(QRectF(device), count);
     for (int i = 0; i < count; ++i) {
         const QPainterPath::Element& e = area.elementAt(i);
         if (e.isMoveTo()) {

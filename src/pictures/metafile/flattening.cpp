@@ -23,8 +23,8 @@ struct Cubic {
 // Adds a cubic to a polygon as QBezier::addToPolygon does (the same test of
 // flatness, depth and order of halves), but that a piece for which `stop`
 // holds ends at once in its end point.
-template <typename Stop>
-void addCurve(QPolygonF& polygon, const Cubic& curve, double flatness, Stop stop) {
+template <typename Points, typename Stop>
+void addCurve(Points& polygon, const Cubic& curve, double flatness, Stop stop) {
     Cubic stack[10];
     int levels[10];
     stack[0] = curve;
@@ -44,7 +44,7 @@ void addCurve(QPolygonF& polygon, const Cubic& curve, double flatness, Stop stop
             l = 1.;
         }
         if (d < flatness * l || levels[top] == 0 || stop(b)) {
-            polygon.append(b.p4);
+            polygon.push_back(b.p4);
             --top;
         } else {
             // The second half goes lower into the stack, as in Qt.
@@ -96,8 +96,8 @@ QList<QPolygonF> polygonsNear(const QPainterPath& path, const QRectF& box) {
     return polygons;
 }
 
-void addFlattenedCubic(QPolygonF& polygon, QPointF p1, QPointF p2, QPointF p3, QPointF p4,
-                       double flatness) {
+void addFlattenedCubic(std::vector<QPointF>& polygon, QPointF p1, QPointF p2, QPointF p3,
+                       QPointF p4, double flatness) {
     addCurve(polygon, Cubic{p1, p2, p3, p4}, flatness, [](const Cubic&) { return false; });
 }
 

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRectF>
+#include <vector>
 
 namespace duovak::metafile {
 
@@ -17,10 +18,10 @@ namespace duovak::metafile {
 // of hundreds where it cannot be seen.
 QList<QPolygonF> polygonsNear(const QPainterPath& path, const QRectF& box);
 
-// Adds the points of a cubic from `p1` after `p1` itself to `polygon`, as Qt
+// Adds the points of a cubic from `p1`, after `p1` itself, to `polygon`, as Qt
 // flattens a curve at the given flatness (QPainterPath's is 0.5; the raster
 // painter's own, without a transform, 0.25).
-void addFlattenedCubic(QPolygonF& polygon, QPointF p1, QPointF p2, QPointF p3, QPointF p4,
-                       double flatness);
+void addFlattenedCubic(std::vector<QPointF>& polygon, QPointF p1, QPointF p2, QPointF p3,
+                       QPointF p4, double flatness);
 
 } // namespace duovak::metafile
