@@ -194,7 +194,7 @@ class CoverageGrid {
   public:
     // `box`: the cells that count, in pixels; left of it one column per row
     // gathers what crosses there.
-    explicit CoverageGrid(const QRect& box)
+    explicit CoverageGrid(QRect box)
         : minX_(box.left()), maxX_(box.right() + 1), minY_(box.top()), rows_(box.height()),
           stride_(box.width() + 1), cells_(size_t(rows_ * stride_)) {}
 
