@@ -771,6 +771,56 @@ TEST(MetafileBounds, ManyLinesHaveThePaintersPixels) {
     }
 }
 
+// A long run of LineTo records of a pen a pixel wide has the pixels of the
+// painter's one stroke, whether its lines over what is black already are
+// passed over or all drawn, and the drawing goes on from where it ends.
+TEST(MetafileBounds, ALongRunOfHairlinesHasThePaintersPixels) {
+    struct Case {
+        const char* name;
+        QRgb color;
+        bool blackFirst; // a black area under most of the run
+    };
+    const Case cases[] = {
+        {"black over black", qRgb(0, 0, 0), true},
+        {"a colour that can change", qRgb(152, 169, 173), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage expected(100, 100, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::Antialiasing);
+        EmfWriter w = emf100();
+        if (c.blackFirst) {
+            w.selectObject(w.createBrush(BS_SOLID, qRgb(0, 0, 0)));
+            w.selectObject(NULL_PEN);
+            w.rectangle(QRect(0, 0, 100, 60));
+            p.fillRect(QRect(0, 0, 100, 60), Qt::black);
+        }
+        w.selectObject(w.createPen(PS_SOLID, 1, c.color));
+        QPainterPath run(QPointF(2, 2));
+        w.moveTo(QPoint(2, 2));
+        for (int i = 0; i < 3000; ++i) {
+            // Most within the black area, the last ones below it.
+            const QPoint to = i < 2980 ? QPoint(2 + i * 37 % 96, 2 + i * 61 % 54)
+                                       : QPoint(2 + i * 37 % 96, 70 + i * 13 % 25);
+            w.lineTo(to);
+            run.lineTo(to);
+        }
+        w.selectObject(w.createPen(PS_SOLID, 1, Red));
+        w.lineTo(QPoint(97, 97));
+        const QPen flat(QColor(c.color), 1, Qt::SolidLine, Qt::FlatCap);
+        p.strokePath(run, flat);
+        QPainterPath after(run.currentPosition());
+        after.lineTo(97, 97);
+        p.strokePath(after, QPen(QColor(Red), 1, Qt::SolidLine, Qt::FlatCap));
+        p.end();
+        const auto picture = load(w.finish());
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(test::drawInto(*picture, QSize(100, 100)), expected);
+    }
+}
+
 TEST(MetafileBounds, DeepSaveDcNestingStillPairsWithRestore) {
     EmfWriter w = emf100();
     w.selectObject(NULL_PEN);
