@@ -37,15 +37,22 @@ void LineRunTracker::start(std::uint64_t offset) {
 }
 
 void LineRunTracker::line(QPointF a, QPointF b) {
-    part_.include(a);
+    // A line goes on from the last one's end, which the box holds already,
+    // but after a move.
+    if (part_.empty || a != last_)
+        part_.include(a);
     part_.include(b);
+    last_ = b;
     ++run_.lines;
 }
 
 void LineRunTracker::record() {
     if (++run_.records % LineRunPart == 0) {
         parts_.push_back(part_);
+        // The next part's first line may go on from the last one's end.
         part_ = Box();
+        if (run_.lines > 0)
+            part_.include(last_);
     }
 }
 

@@ -57,6 +57,7 @@ class LineRunTracker {
     LineRun run_;
     std::vector<Box> parts_;
     Box part_;
+    QPointF last_; // the last line's end
 };
 
 // Where a run's records lie and how its points map: from logical to device
