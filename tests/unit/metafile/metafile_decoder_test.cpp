@@ -685,7 +685,7 @@ TEST(MetafileBounds, HugeObjectTablesAreNotAllocated) {
 // point by point beyond the file's share of work, is left out, and the
 // records after it are drawn. A run of LineTo records is one stroke that
 // ends the drawing where it is left out, so the records after it are not
-// read.
+// read. The painter's hairline is drawn as far as the walk goes.
 TEST(MetafileBounds, LinesTooCostlyToRasteriseAreLeftOut) {
     struct Case {
         const char* name;
@@ -694,6 +694,8 @@ TEST(MetafileBounds, LinesTooCostlyToRasteriseAreLeftOut) {
         bool lineDrawn;
         bool restDrawn;
         bool lineTo = false; // a run of LineTo records, not one polyline
+        int penWidth = 2;    // 1: the painter's hairline
+        QRgb color = Blue;
     };
     auto steep = [](int i) { return QPoint(i % 97, i % 2 ? 100 : 0); };
     auto farAcross = [](int i) { return QPoint(i % 2 ? 1100 : -1000, 20 + i % 60); };
@@ -705,11 +707,18 @@ TEST(MetafileBounds, LinesTooCostlyToRasteriseAreLeftOut) {
         {"far across, too many", 20000, farAcross, false, true},
         {"steep LineTo run, many", 3500, steep, true, true, true},
         {"steep LineTo run, too many", 10000, steep, false, false, true},
+        // A hairline's lines are drawn as far as the walk goes, and where
+        // they come to cover all they reach in a colour that stays there,
+        // what is left of them is passed over: they are drawn whole.
+        {"steep hairline, too many", 10000, steep, true, true, false, 1},
+        {"steep hairline LineTo run, too many", 10000, steep, true, true, true, 1},
+        {"steep hairline LineTo run in a colour that can change, too many", 10000, steep, true,
+         false, true, 1, qRgb(152, 169, 173)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EmfWriter w = emf100();
-        w.selectObject(w.createPen(PS_SOLID, 2, Blue));
+        w.selectObject(w.createPen(PS_SOLID, c.penWidth, c.color));
         QVector<QPoint> line;
         for (int i = 0; i < c.points; ++i)
             line << c.at(i);
