@@ -23,6 +23,9 @@ constexpr int HairlineReach = 2;
 // that it is drawn without a test.
 constexpr int Tile = 8;
 constexpr size_t MaxTilesTested = 32;
+// On a larger image than this many tiles, looking at the tiles after each
+// part could cost more than drawing the part: lines are drawn without.
+constexpr qint64 MaxTiles = 4096;
 
 // Whether the segment from `a` to `b` meets `box`: their boxes overlap, and
 // the corners of the box do not all lie on one side of the segment's line.
@@ -110,6 +113,10 @@ HairlineParts::HairlineParts(QPainter& painter, const QPen& pen)
     QRect reachable = image_->rect();
     if (painter.hasClipping())
         reachable &= painter.clipBoundingRect().toAlignedRect().adjusted(-1, -1, 1, 1);
+    if (qint64(reachable.width() / Tile + 1) * (reachable.height() / Tile + 1) > MaxTiles) {
+        kept_.reset();
+        return;
+    }
     for (int y = reachable.top(); y <= reachable.bottom(); y += Tile)
         for (int x = reachable.left(); x <= reachable.right(); x += Tile)
             open_.push_back(QRect(x, y, Tile, Tile) & reachable);

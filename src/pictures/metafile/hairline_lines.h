@@ -25,7 +25,7 @@ bool drawsHairline(const QPainter& painter, const QPen& pen);
 // which lines still to come can change no pixel: all that such a line can
 // reach holds the pen's colour already, and the painter's blend keeps that
 // colour wherever a line covers it. What holds it is looked at after each
-// part, tile by tile of the image.
+// part, tile by tile of the image; on a large image, not at all.
 class HairlineParts {
   public:
     HairlineParts(QPainter& painter, const QPen& pen);
