@@ -10,13 +10,14 @@ namespace duovak::metafile {
 
 namespace {
 
-// Lines drawn between two looks at the pixels: a look reads at most the
-// pixels the rest of the lines can reach, far less than a part's lines cost.
+// Lines drawn between two looks at the pixels: a look reads the tiles that
+// did not hold the pen's colour yet, far less than a part's lines cost.
 constexpr int PartLines = 256;
 
-// How far beyond its ends a hairline's pixels lie: its antialiasing covers
-// the pixel on either side of the line, and the pixels its ends lie in.
-constexpr int HairlineReach = 2;
+// How far from a hairline its pixels lie: its antialiasing covers the pixel
+// on either side of the line and the pixels its ends lie in, all within two
+// pixels of it; one more for good measure.
+constexpr int HairlineReach = 3;
 
 // The side of the tiles whose pixels are looked at together, and how many
 // tiles still open a line is tested against before it is drawn: beyond
