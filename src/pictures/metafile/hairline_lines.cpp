@@ -1,5 +1,7 @@
 #include "pictures/metafile/hairline_lines.h"
 
+#include "pictures/metafile/fuzzing_coverage.h"
+
 #include <QPaintEngine>
 #include <algorithm>
 #include <cmath>
@@ -30,7 +32,7 @@ constexpr qint64 MaxTiles = 4096;
 
 // Whether the segment from `a` to `b` meets `box`: their boxes overlap, and
 // the corners of the box do not all lie on one side of the segment's line.
-bool segmentMeets(QPointF a, QPointF b, const QRectF& box) {
+DUOVAK_NO_FUZZING_COVERAGE bool segmentMeets(QPointF a, QPointF b, const QRectF& box) {
     if (std::max(a.x(), b.x()) < box.left() || std::min(a.x(), b.x()) > box.right() ||
         std::max(a.y(), b.y()) < box.top() || std::min(a.y(), b.y()) > box.bottom())
         return false;
@@ -73,7 +75,7 @@ std::optional<QRgb> keptPixel(const QPainter& painter, const QPen& pen) {
 
 // For each part's end, the box of the points from the part's last one to
 // the end of the path: it holds every line still to be drawn.
-std::vector<QRectF> restBoxes(const QPainterPath& lines) {
+DUOVAK_NO_FUZZING_COVERAGE std::vector<QRectF> restBoxes(const QPainterPath& lines) {
     const int count = lines.elementCount();
     std::vector<QRectF> rest(size_t(count / PartLines) + 1);
     constexpr double inf = std::numeric_limits<double>::infinity();
@@ -131,7 +133,7 @@ void HairlineParts::draw(const QPainterPath& part) {
                     open_.end());
 }
 
-bool HairlineParts::holds(const QRect& tile) const {
+DUOVAK_NO_FUZZING_COVERAGE bool HairlineParts::holds(const QRect& tile) const {
     for (int y = tile.top(); y <= tile.bottom(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image_->constScanLine(y));
         for (int x = tile.left(); x <= tile.right(); ++x)
@@ -141,7 +143,7 @@ bool HairlineParts::holds(const QRect& tile) const {
     return true;
 }
 
-bool HairlineParts::changes(QPointF a, QPointF b) const {
+DUOVAK_NO_FUZZING_COVERAGE bool HairlineParts::changes(QPointF a, QPointF b) const {
     if (!kept_ || open_.size() > MaxTilesTested)
         return true;
     return std::any_of(open_.begin(), open_.end(), [&](const QRect& tile) {
@@ -151,7 +153,7 @@ bool HairlineParts::changes(QPointF a, QPointF b) const {
     });
 }
 
-bool HairlineParts::settled(const QRectF& rest) const {
+DUOVAK_NO_FUZZING_COVERAGE bool HairlineParts::settled(const QRectF& rest) const {
     if (!kept_)
         return false;
     const QRectF around =
