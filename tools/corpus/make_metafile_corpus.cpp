@@ -187,6 +187,24 @@ void generate(const QString& root) {
         w.rectangle(QRect(3, 4, 20, 10));
         duovak::drawing::writeFile(dir + "/wmf_no_window.wmf", w.finish());
     }
+    {
+        // A long run of lines of a pen a pixel wide, most of it over black
+        // already and some lines beyond, then a line in another pen from
+        // where the run ends.
+        EmfWriter w(QRect(0, 0, 100, 100), QRect(0, 0, 3125, 3125));
+        w.selectObject(w.createBrush(BS_SOLID, qRgb(0, 0, 0)));
+        w.selectObject(NULL_PEN);
+        w.rectangle(QRect(0, 0, 100, 60));
+        w.selectObject(w.createPen(PS_SOLID, 1, qRgb(0, 0, 0)));
+        w.moveTo({2, 2});
+        for (QPoint p : scatter(2000, QRect(2, 2, 96, 54)))
+            w.lineTo(p);
+        for (QPoint p : scatter(20, QRect(2, 70, 96, 25)))
+            w.lineTo(p);
+        w.selectObject(w.createPen(PS_SOLID, 1, qRgb(255, 0, 0)));
+        w.lineTo({97, 97});
+        duovak::drawing::writeFile(dir + "/emf_hairline_run.emf", w.finish());
+    }
     writeHeavyDrawings(dir);
 }
 

@@ -1,6 +1,7 @@
 #include "pictures/metafile/coverage_fill.h"
 
 #include "pictures/metafile/flattening.h"
+#include "pictures/metafile/fuzzing_coverage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,16 +23,6 @@ using Pos = std::int64_t;
 constexpr int Bits = 8;
 constexpr Pos One = Pos(1) << Bits;
 constexpr Pos Fraction = One - 1;
-
-// The rasteriser's steps follow the outline's geometry, not the file's
-// records: under the fuzzer, its hooks on their comparisons took most of a
-// heavy drawing's time and tell it nothing, so they are left out of its
-// coverage (the sanitizers still check every step).
-#if defined(__clang__)
-#define NOT_FOR_FUZZING_COVERAGE __attribute__((no_sanitize("coverage")))
-#else
-#define NOT_FOR_FUZZING_COVERAGE
-#endif
 
 // Coordinates the painter converts as they are (beyond, it clips first).
 constexpr double MaxCoordinate = 32000;
@@ -58,7 +49,7 @@ Quotient divide(Pos dividend, Pos divisor) {
 // carried, so that no rounding adds up. `fraction` is where it starts
 // within its unit, `along` and `across` its extent on the two axes.
 struct Steps {
-    NOT_FOR_FUZZING_COVERAGE Steps(Pos fraction, Pos along, Pos across) : across_(across) {
+    DUOVAK_NO_FUZZING_COVERAGE Steps(Pos fraction, Pos along, Pos across) : across_(across) {
         Pos p;
         if (along > 0) {
             p = (One - fraction) * across;
@@ -76,7 +67,7 @@ struct Steps {
         mod_ = q.remainder;
     }
     // How far across at the next boundary after the first.
-    NOT_FOR_FUZZING_COVERAGE Pos next() {
+    DUOVAK_NO_FUZZING_COVERAGE Pos next() {
         if (!perUnitKnown_) {
             perUnit_ = divide(One * across_, size_);
             perUnitKnown_ = true;
@@ -200,8 +191,8 @@ class CoverageGrid {
 
     // Each contour from its first point and back to it, on the rasteriser's
     // scale.
-    NOT_FOR_FUZZING_COVERAGE void draw(const Pos* x, const Pos* y,
-                                       const std::vector<size_t>& ends) {
+    DUOVAK_NO_FUZZING_COVERAGE void draw(const Pos* x, const Pos* y,
+                                         const std::vector<size_t>& ends) {
         size_t begin = 0;
         for (const size_t end : ends) {
             moveTo(x[begin] * 4, y[begin] * 4);
@@ -212,13 +203,13 @@ class CoverageGrid {
         }
     }
 
-    NOT_FOR_FUZZING_COVERAGE void moveTo(Pos x, Pos y) {
+    DUOVAK_NO_FUZZING_COVERAGE void moveTo(Pos x, Pos y) {
         setCell(x >> Bits, y >> Bits);
         x_ = x;
         y_ = y;
     }
 
-    NOT_FOR_FUZZING_COVERAGE void lineTo(Pos toX, Pos toY) {
+    DUOVAK_NO_FUZZING_COVERAGE void lineTo(Pos toX, Pos toY) {
         const Pos ey1 = y_ >> Bits, ey2 = toY >> Bits;
         const bool above = ey1 < minY_ && ey2 < minY_;
         const bool below = ey1 >= minY_ + rows_ && ey2 >= minY_ + rows_;
@@ -230,10 +221,10 @@ class CoverageGrid {
 
     // Blends each pixel of the box by its coverage, as the painter's solid
     // fill does with an opaque colour.
-    NOT_FOR_FUZZING_COVERAGE void paint(QImage& image, QRgb color, bool evenOdd) const;
+    DUOVAK_NO_FUZZING_COVERAGE void paint(QImage& image, QRgb color, bool evenOdd) const;
 
   private:
-    NOT_FOR_FUZZING_COVERAGE void setCell(Pos ex, Pos ey) {
+    DUOVAK_NO_FUZZING_COVERAGE void setCell(Pos ex, Pos ey) {
         const Pos row = ey - minY_;
         if (row < 0 || row >= rows_ || ex >= maxX_) {
             current_ = &dropped_;
@@ -241,7 +232,7 @@ class CoverageGrid {
         }
         current_ = &cells_[size_t(row * stride_ + (ex < minX_ ? 0 : ex - minX_ + 1))];
     }
-    NOT_FOR_FUZZING_COVERAGE void add(Pos area, Pos cover) {
+    DUOVAK_NO_FUZZING_COVERAGE void add(Pos area, Pos cover) {
         current_->area += area;
         current_->cover += cover;
     }
@@ -256,7 +247,7 @@ class CoverageGrid {
     Pos x_ = 0, y_ = 0;
 };
 
-NOT_FOR_FUZZING_COVERAGE void CoverageGrid::line(Pos ey1, Pos ey2, Pos toX, Pos toY) {
+DUOVAK_NO_FUZZING_COVERAGE void CoverageGrid::line(Pos ey1, Pos ey2, Pos toX, Pos toY) {
     const Pos fy1 = y_ & Fraction, fy2 = toY & Fraction;
     if (ey1 == ey2) {
         scanline(ey1, x_, fy1, toX, fy2);
@@ -283,7 +274,7 @@ NOT_FOR_FUZZING_COVERAGE void CoverageGrid::line(Pos ey1, Pos ey2, Pos toX, Pos 
     scanline(ey, x, One - rows.first, toX, fy2);
 }
 
-NOT_FOR_FUZZING_COVERAGE void CoverageGrid::vertical(Pos ey1, Pos ey2, Pos toY) {
+DUOVAK_NO_FUZZING_COVERAGE void CoverageGrid::vertical(Pos ey1, Pos ey2, Pos toY) {
     // One column: each row crossed whole adds its full height, at twice the
     // column's fraction of area. Rows outside the box count for nothing and
     // are passed over.
@@ -311,7 +302,7 @@ NOT_FOR_FUZZING_COVERAGE void CoverageGrid::vertical(Pos ey1, Pos ey2, Pos toY) 
     add(twoFx * delta, delta);
 }
 
-NOT_FOR_FUZZING_COVERAGE void CoverageGrid::scanline(Pos ey, Pos x1, Pos y1, Pos x2, Pos y2) {
+DUOVAK_NO_FUZZING_COVERAGE void CoverageGrid::scanline(Pos ey, Pos x1, Pos y1, Pos x2, Pos y2) {
     const Pos ex1 = x1 >> Bits, ex2 = x2 >> Bits;
     if (y1 == y2) {
         setCell(ex2, ey);
@@ -340,7 +331,7 @@ NOT_FOR_FUZZING_COVERAGE void CoverageGrid::scanline(Pos ey, Pos x1, Pos y1, Pos
 }
 
 // x·a/255 for each 8-bit channel of a pixel, rounded as the painter rounds.
-NOT_FOR_FUZZING_COVERAGE QRgb scaled(QRgb x, unsigned a) {
+DUOVAK_NO_FUZZING_COVERAGE QRgb scaled(QRgb x, unsigned a) {
     QRgb out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
         const unsigned v = ((x >> shift) & 0xff) * a;
@@ -349,7 +340,7 @@ NOT_FOR_FUZZING_COVERAGE QRgb scaled(QRgb x, unsigned a) {
     return out;
 }
 
-NOT_FOR_FUZZING_COVERAGE void CoverageGrid::paint(QImage& image, QRgb color, bool evenOdd) const {
+DUOVAK_NO_FUZZING_COVERAGE void CoverageGrid::paint(QImage& image, QRgb color, bool evenOdd) const {
     for (Pos row = 0; row < rows_; ++row) {
         // An image a painter paints on is its own: written in place, and the
         // painter paints on over it.

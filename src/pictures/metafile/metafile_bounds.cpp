@@ -55,13 +55,15 @@ QSize naturalFrom(double w, double h) {
     return QSize(int(std::lround(w)), int(std::lround(h)));
 }
 
-QRectF measure(const QByteArray& bytes, const Layout& layout, const DcState& initial) {
+QRectF measure(const QByteArray& bytes, const Layout& layout, const DcState& initial,
+               LineRuns& lineRuns) {
     Player player(bytes, layout, nullptr, QTransform(), initial);
     try {
         player.play();
     } catch (const BadRecord&) {
         throw Error("Metafile is not valid");
     }
+    lineRuns = player.takeLineRuns();
     return player.bounds();
 }
 
@@ -78,7 +80,7 @@ Playback planPlayback(const QByteArray& bytes) {
                                                                                 : ScreenDpi / 25.4;
         layout.pxPerMmY = std::isfinite(layout.pxPerMmY) && layout.pxPerMmY > 0 ? layout.pxPerMmY
                                                                                 : ScreenDpi / 25.4;
-        const QRectF bounds = measure(bytes, layout, s);
+        const QRectF bounds = measure(bytes, layout, s, p.lineRuns);
         const QRect& f = layout.frame;
         if (f.width() > 0 && f.height() > 0) {
             // The frame is in 0.01 mm.
@@ -109,7 +111,7 @@ Playback planPlayback(const QByteArray& bytes) {
         s.viewportExt = QPointF(w > 0 ? w : 1, h > 0 ? h : 1);
         p.frame = QRectF(0, 0, w, h);
         p.naturalSize = naturalFrom(w, h);
-        measure(bytes, layout, s);
+        measure(bytes, layout, s, p.lineRuns);
         break;
     }
     case Kind::StandardWmf: {
@@ -122,11 +124,11 @@ Playback planPlayback(const QByteArray& bytes) {
             s.viewportExt = QPointF(std::abs(w.ext.x()), std::abs(w.ext.y()));
             p.frame = QRectF(0, 0, std::abs(w.ext.x()), std::abs(w.ext.y()));
             p.naturalSize = naturalFrom(w.ext.x(), w.ext.y());
-            measure(bytes, layout, s);
+            measure(bytes, layout, s, p.lineRuns);
         } else {
             // No window: the picture is what its records draw, at one pixel
             // per logical unit (or the fixed mapping mode it sets).
-            p.frame = measure(bytes, layout, s);
+            p.frame = measure(bytes, layout, s, p.lineRuns);
             p.naturalSize = naturalFrom(std::ceil(p.frame.width()), std::ceil(p.frame.height()));
         }
         break;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictures/metafile/gdi_state.h"
+#include "pictures/metafile/line_run.h"
 #include "pictures/metafile/metafile_layout.h"
 
 #include <QByteArray>
@@ -17,6 +18,7 @@ struct Playback {
     DcState initial;
     QRectF frame;
     QSize naturalSize;
+    LineRuns lineRuns; // the long runs of lines that measuring found
 };
 
 // Reads the headers, plays all records once without drawing (which checks

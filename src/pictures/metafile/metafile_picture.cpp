@@ -35,7 +35,7 @@ QImage MetafilePicture::render(const Plan& plan, QSize size) {
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
                            QPainter::SmoothPixmapTransform);
     metafile::Player player(plan.bytes->complete(), plan.playback.layout, &painter, deviceToTarget,
-                            plan.playback.initial);
+                            plan.playback.initial, &plan.playback.lineRuns);
     try {
         player.play();
     } catch (const metafile::BadRecord&) {

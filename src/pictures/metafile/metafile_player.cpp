@@ -1,6 +1,8 @@
 #include "pictures/metafile/metafile_player.h"
 
 #include "pictures/metafile/flattening.h"
+#include "pictures/metafile/hairline_lines.h"
+#include "pictures/metafile/line_run.h"
 #include "pictures/metafile/metafile_dib.h"
 #include "pictures/metafile/metafile_limits.h"
 #include "pictures/metafile/one_pass_fill.h"
@@ -250,20 +252,20 @@ bool separateLines(const QPainterPath& path, const QPen& pen) {
     return true;
 }
 
-// The rows of `target` that an edge from height `from` to `to` spans.
-double rowsSpanned(double from, double to, const QRectF& target) {
-    return std::abs(std::clamp(to, target.top(), target.bottom()) -
-                    std::clamp(from, target.top(), target.bottom())) +
-           1;
-}
-
 // The rows of `target` that the edges of a path span, each edge counted
 // on each row it crosses there.
 double rowsSpanned(const QPainterPath& path, const QRectF& target) {
     double rows = 0;
     for (int i = 1; i < path.elementCount(); ++i)
-        rows += rowsSpanned(path.elementAt(i - 1).y, path.elementAt(i).y, target);
+        rows += metafile::rowsSpanned(path.elementAt(i - 1).y, path.elementAt(i).y, target);
     return rows;
+}
+
+bool straight(const QPainterPath& path) {
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).isCurveTo())
+            return false;
+    return true;
 }
 
 bool finite(const QTransform& t) {
@@ -275,10 +277,10 @@ bool finite(const QTransform& t) {
 } // namespace
 
 Player::Player(const QByteArray& bytes, const Layout& layout, QPainter* painter,
-               const QTransform& deviceToTarget, const DcState& initial)
+               const QTransform& deviceToTarget, const DcState& initial, const LineRuns* lineRuns)
     : bytes_(bytes), layout_(layout), painter_(painter), deviceToTarget_(deviceToTarget),
       targetScale_(scaleOf(deviceToTarget)),
-      gdi_(layout.pxPerMmX, layout.pxPerMmY, layout.kind != Kind::Emf),
+      gdi_(layout.pxPerMmX, layout.pxPerMmY, layout.kind != Kind::Emf), knownRuns_(lineRuns),
       workLeft_(std::min(MaxWork, BaseWork + WorkPerByte * std::uint64_t(bytes.size()))),
       pixelsLeft_(MaxTotalPixels) {
     gdi_.state = initial;
@@ -291,32 +293,49 @@ void Player::play() {
     std::uint64_t offset = layout_.firstRecord;
     const bool emf = layout_.kind == Kind::Emf;
     while (offset < layout_.end && workLeft_ > 0) {
+        record_ = offset;
         std::uint64_t size;
-        bool last;
+        bool last, lines;
         if (emf) {
             const std::uint32_t type = file.u32(offset);
             size = file.u32(offset + 4);
             last = type == EMR_EOF;
+            lines = type == 27 || type == 54;
             if (!last) {
                 if (type != 27 && type != 54) // MoveToEx and LineTo keep adding to one stroke
                     flushLines();
+                if (const auto end = type == 54 ? playLineRun(file, offset) : std::nullopt) {
+                    offset = *end;
+                    continue;
+                }
                 emfRecord(type, file.sub(offset, size));
             }
         } else {
             size = std::uint64_t(file.u32(offset)) * 2;
             const unsigned function = file.u16(offset + 4);
             last = function == META_EOF;
+            lines = function == 0x213 || function == 0x214;
             if (!last) {
                 if (function != 0x213 && function != 0x214)
                     flushLines();
+                if (const auto end = function == 0x213 ? playLineRun(file, offset) : std::nullopt) {
+                    offset = *end;
+                    continue;
+                }
                 wmfRecord(function, file.sub(offset, size));
             }
         }
         if (last)
             break;
+        if (lines && tracker_.active())
+            tracker_.record();
         offset += size;
         spend(1);
     }
+    // A run that work cut short is not the run a draw would meet.
+    record_ = offset;
+    if (workLeft_ == 0)
+        tracker_.drop();
     flushLines();
 }
 
@@ -503,9 +522,22 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
         canFillInOnePass(*painter_) && edgeRows > OnePassRowsPerTargetRow * deviceRect().height();
     const double rows =
         edgeRows * ((fill ? fillRowCost() : 0) + (stroke ? strokeRowCost(pen, far) : 0));
-    if (rows > rowsLeft_)
+    // Lines of the painter's hairline beyond what is left are drawn as far
+    // as it goes, and where they cover all they can reach in a colour that
+    // stays, the rest is left out, changing no pixel.
+    const bool hairline =
+        stroke && !fill && !far && drawsHairline(*painter_, pen) && straight(target);
+    const bool fits = rows <= rowsLeft_;
+    if (!fits && !hairline)
         return;
-    rowsLeft_ -= rows;
+    if (fits)
+        rowsLeft_ -= rows;
+    if (hairline) {
+        // Paid for whole where it fits, line by line where it does not.
+        strokeHairlines(*painter_, target, pen, deviceRect(), fits ? 0 : strokeRowCost(pen, far),
+                        rowsLeft_);
+        return;
+    }
     auto fillPath = [&](QPainterPath&& area, const QBrush& brush) {
         if (onePass)
             fillInOnePass(*painter_, std::move(area), brush);
@@ -527,9 +559,8 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
         const double joins = std::max(1.0, pen.miterLimit()) * pen.widthF() + 2;
         const QRectF near = deviceRect().adjusted(-joins, -joins, joins, joins);
         if (!far) {
-            // A pen of a pixel or less is the painter's hairline, whose cost
-            // is the pixels it draws: it is left whole. A wider one the
-            // painter outlines and fills.
+            // A wider pen than the painter's hairline the painter outlines
+            // and fills.
             const bool outlined = solid && pen.widthF() > 1;
             const QPainterPath lines =
                 outlined && !near.contains(extent) ? nearLines(target, near) : target;
@@ -686,6 +717,9 @@ void Player::lineTo(QPointF p) {
         if (measuredLines_.elementCount() == 0 || measuredLines_.currentPosition() != a)
             measuredLines_.moveTo(a);
         measuredLines_.lineTo(b);
+        if (!tracker_.active())
+            tracker_.start(record_);
+        tracker_.line(a, b);
         return;
     }
     if (pendingLines_.elementCount() == 0 || pendingLines_.currentPosition() != a)
@@ -706,12 +740,56 @@ void Player::lineTo(QPointF p) {
     }
 }
 
+std::optional<std::uint64_t> Player::playLineRun(const ByteReader& file, std::uint64_t offset) {
+    // A long run that measuring found, from its first line, outside a path,
+    // that the painter draws as its hairline.
+    if (!painter_ || !knownRuns_ || inPath_ || run_ || gdi_.state.rop2 == R2_NOP ||
+        (gdi_.state.pen.style & 0xF) == PS_NULL)
+        return std::nullopt;
+    const auto found =
+        std::lower_bound(knownRuns_->begin(), knownRuns_->end(), offset,
+                         [](const LineRun& r, std::uint64_t at) { return r.start < at; });
+    if (found == knownRuns_->end() || found->start != offset)
+        return std::nullopt;
+    const LineRun& run = *found;
+    const QTransform mapping = gdi_.logicalToDevice();
+    if (!finite(mapping))
+        return std::nullopt;
+    const QPen pen = qpen(scaleOf(mapping));
+    if (!drawsHairline(*painter_, pen))
+        return std::nullopt;
+    // What its records and its stroke spend when played one by one. One
+    // that work would cut short is played so (none of it is drawn then), and
+    // so is one that reaches far beyond the target (outlined).
+    const std::uint64_t work =
+        run.records + run.lines + std::uint64_t(run.elements) + WorkPerOutput;
+    const QRectF target = targetBox(run.device, deviceToTarget_);
+    const double half = pen.widthF() + 2;
+    if (work >= workLeft_ || !sane(target) ||
+        !withinReach(target.adjusted(-half, -half, half, half)))
+        return std::nullopt;
+    workLeft_ -= work;
+    const LineRunSource source{file, layout_.kind == Kind::Emf, gdi_.state.position, mapping,
+                               deviceToTarget_};
+    gdi_.state.position = run.position;
+    applyClip();
+    HairlineParts parts(*painter_, pen);
+    if (!drawLineRun(source, run, parts, deviceRect(), strokeRowCost(pen, false), rowsLeft_)) {
+        // As where a run's stroke grows too costly while its records come.
+        rowsLeft_ = 0;
+        workLeft_ = 0;
+    }
+    return run.end;
+}
+
 void Player::flushLines() {
     pendingRows_ = 0;
     run_.reset();
     if (measuredLines_.elementCount() > 0) {
         const LineExtent lines = std::exchange(measuredLines_, LineExtent());
         bool fill = false, stroke = true;
+        if (tracker_.active())
+            tracker_.finish(record_, lines.elementCount(), gdi_.state.position, foundRuns_);
         if (admitOutput(std::uint64_t(lines.elementCount()), fill, stroke, nullptr))
             measureOutput(lines.boundingRect(), stroke);
     }

@@ -3,6 +3,7 @@
 #include "pictures/metafile/bad_record.h"
 #include "pictures/metafile/gdi_state.h"
 #include "pictures/metafile/line_extent.h"
+#include "pictures/metafile/line_run.h"
 #include "pictures/metafile/metafile_layout.h"
 
 #include <QByteArray>
@@ -21,13 +22,17 @@ namespace duovak::metafile {
 // the rest of the file is left out.
 class Player {
   public:
+    // A draw is given the long runs of lines that measuring found.
     Player(const QByteArray& bytes, const Layout& layout, QPainter* painter,
-           const QTransform& deviceToTarget, const DcState& initial);
+           const QTransform& deviceToTarget, const DcState& initial,
+           const LineRuns* lineRuns = nullptr);
 
     // Raises BadRecord on a record whose content does not hold what it claims.
     void play();
 
     QRectF bounds() const { return bounds_; }
+    // What measuring found of the long runs of lines.
+    LineRuns takeLineRuns() { return std::move(foundRuns_); }
 
   private:
     // emf_player.cpp / wmf_player.cpp: a record goes to the handler of its
@@ -68,6 +73,11 @@ class Player {
     void moveTo(QPointF p);
     void lineTo(QPointF p);
     void flushLines();
+    // Plays a run of lines from the LineTo record at `offset` whole, as the
+    // painter's hairline a part at a time, passing over what can change no
+    // pixel (line_run.h); the offset after it, or none where its records are
+    // played one by one.
+    std::optional<std::uint64_t> playLineRun(const ByteReader& file, std::uint64_t offset);
     void intersectClip(const QPainterPath& device, bool exclude);
     void setClip(const QPainterPath& device, int mode);
     void limitClip();
@@ -138,7 +148,11 @@ class Player {
         double rowCost;
     };
     std::optional<Run> run_;
-    double pendingRows_ = 0; // of the rasteriser's walk for that stroke
+    std::uint64_t record_ = 0; // the offset of the record being played
+    LineRunTracker tracker_;   // when measuring
+    LineRuns foundRuns_;
+    const LineRuns* knownRuns_; // when drawing
+    double pendingRows_ = 0;    // of the rasteriser's walk for that stroke
     // The clip the painter holds, so an unchanged clip is not set again.
     enum class ClipShown { Unknown, Exact };
     ClipShown clipShown_ = ClipShown::Unknown;

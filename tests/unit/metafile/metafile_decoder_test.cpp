@@ -685,7 +685,7 @@ TEST(MetafileBounds, HugeObjectTablesAreNotAllocated) {
 // point by point beyond the file's share of work, is left out, and the
 // records after it are drawn. A run of LineTo records is one stroke that
 // ends the drawing where it is left out, so the records after it are not
-// read.
+// read. The painter's hairline is drawn as far as the walk goes.
 TEST(MetafileBounds, LinesTooCostlyToRasteriseAreLeftOut) {
     struct Case {
         const char* name;
@@ -694,6 +694,8 @@ TEST(MetafileBounds, LinesTooCostlyToRasteriseAreLeftOut) {
         bool lineDrawn;
         bool restDrawn;
         bool lineTo = false; // a run of LineTo records, not one polyline
+        int penWidth = 2;    // 1: the painter's hairline
+        QRgb color = Blue;
     };
     auto steep = [](int i) { return QPoint(i % 97, i % 2 ? 100 : 0); };
     auto farAcross = [](int i) { return QPoint(i % 2 ? 1100 : -1000, 20 + i % 60); };
@@ -705,11 +707,18 @@ TEST(MetafileBounds, LinesTooCostlyToRasteriseAreLeftOut) {
         {"far across, too many", 20000, farAcross, false, true},
         {"steep LineTo run, many", 3500, steep, true, true, true},
         {"steep LineTo run, too many", 10000, steep, false, false, true},
+        // A hairline's lines are drawn as far as the walk goes, and where
+        // they come to cover all they reach in a colour that stays there,
+        // what is left of them is passed over: they are drawn whole.
+        {"steep hairline, too many", 10000, steep, true, true, false, 1},
+        {"steep hairline LineTo run, too many", 10000, steep, true, true, true, 1},
+        {"steep hairline LineTo run in a colour that can change, too many", 10000, steep, true,
+         false, true, 1, qRgb(152, 169, 173)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         EmfWriter w = emf100();
-        w.selectObject(w.createPen(PS_SOLID, 2, Blue));
+        w.selectObject(w.createPen(PS_SOLID, c.penWidth, c.color));
         QVector<QPoint> line;
         for (int i = 0; i < c.points; ++i)
             line << c.at(i);
@@ -767,6 +776,56 @@ TEST(MetafileBounds, ManyLinesHaveThePaintersPixels) {
         p.setRenderHint(QPainter::Antialiasing);
         p.strokePath(path, QPen(QColor(Blue), 3, Qt::SolidLine, c.cap, Qt::RoundJoin));
         p.end();
+        EXPECT_EQ(test::drawInto(*picture, QSize(100, 100)), expected);
+    }
+}
+
+// A long run of LineTo records of a pen a pixel wide has the pixels of the
+// painter's one stroke, whether its lines over what is black already are
+// passed over or all drawn, and the drawing goes on from where it ends.
+TEST(MetafileBounds, ALongRunOfHairlinesHasThePaintersPixels) {
+    struct Case {
+        const char* name;
+        QRgb color;
+        bool blackFirst; // a black area under most of the run
+    };
+    const Case cases[] = {
+        {"black over black", qRgb(0, 0, 0), true},
+        {"a colour that can change", qRgb(152, 169, 173), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QImage expected(100, 100, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::Antialiasing);
+        EmfWriter w = emf100();
+        if (c.blackFirst) {
+            w.selectObject(w.createBrush(BS_SOLID, qRgb(0, 0, 0)));
+            w.selectObject(NULL_PEN);
+            w.rectangle(QRect(0, 0, 100, 60));
+            p.fillRect(QRect(0, 0, 100, 60), Qt::black);
+        }
+        w.selectObject(w.createPen(PS_SOLID, 1, c.color));
+        QPainterPath run(QPointF(2, 2));
+        w.moveTo(QPoint(2, 2));
+        for (int i = 0; i < 3000; ++i) {
+            // Most within the black area, the last ones below it.
+            const QPoint to = i < 2980 ? QPoint(2 + i * 37 % 96, 2 + i * 61 % 54)
+                                       : QPoint(2 + i * 37 % 96, 70 + i * 13 % 25);
+            w.lineTo(to);
+            run.lineTo(to);
+        }
+        w.selectObject(w.createPen(PS_SOLID, 1, Red));
+        w.lineTo(QPoint(97, 97));
+        const QPen flat(QColor(c.color), 1, Qt::SolidLine, Qt::FlatCap);
+        p.strokePath(run, flat);
+        QPainterPath after(run.currentPosition());
+        after.lineTo(97, 97);
+        p.strokePath(after, QPen(QColor(Red), 1, Qt::SolidLine, Qt::FlatCap));
+        p.end();
+        const auto picture = load(w.finish());
+        ASSERT_TRUE(picture);
         EXPECT_EQ(test::drawInto(*picture, QSize(100, 100)), expected);
     }
 }
