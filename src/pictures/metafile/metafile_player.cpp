@@ -250,6 +250,13 @@ bool separateLines(const QPainterPath& path, const QPen& pen) {
     return true;
 }
 
+bool curves(const QPainterPath& path) {
+    for (int i = 0; i < path.elementCount(); ++i)
+        if (path.elementAt(i).isCurveTo())
+            return true;
+    return false;
+}
+
 // The rows of `target` that an edge from height `from` to `to` spans.
 double rowsSpanned(double from, double to, const QRectF& target) {
     return std::abs(std::clamp(to, target.top(), target.bottom()) -
@@ -506,7 +513,8 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
     const double half = pen.widthF() + 2;
     const QRectF extent = target.boundingRect();
     const bool far = !withinReach(extent.adjusted(-half, -half, half, half));
-    const bool ourOutline = stroke && far;
+    const bool farHairline = stroke && far && pen.widthF() <= 1 && !curves(target);
+    const bool ourOutline = stroke && far && !farHairline;
     const double edgeRows = rowsSpanned(target, deviceRect());
     const bool onePass = inOnePass(edgeRows);
     const double rows =
@@ -545,6 +553,12 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
                 fillPath(QPainterPathStroker(pen).createStroke(lines), pen.brush());
             else
                 painter_->strokePath(lines, pen);
+        } else if (farHairline) {
+            // The painter's hairline clips each line to the target before it
+            // draws, so its cost is the pixels it draws however far the
+            // lines reach: it draws them all, as near the target. (A curve
+            // it would halve into many lines first.)
+            painter_->strokePath(target, pen);
         } else {
             // The lines cut to a margin around the target a pen's width
             // wide, outlined (dashes and all) and filled: what the painter

@@ -881,32 +881,54 @@ TEST(MetafileReach, FarBeyondThePictureDrawsAsEndingJustBeyond) {
     }
 }
 
-// A pen dozens of pictures wide, whose round joins' arcs cross the picture,
-// far beyond it: exactly the pixels of the painter's own stroke.
-TEST(MetafileReach, FarWidePenHasThePaintersPixels) {
-    EmfWriter w = emf100();
-    w.selectObject(w.createPen(PS_SOLID, 4000, Blue));
-    QVector<QPoint> line;
-    QPainterPath path;
-    for (int i = 0; i < 300; ++i) {
-        line << QPoint(i * 37 % 97, i * 61 % 101);
-        if (i == 0)
-            path.moveTo(line.back());
-        else
-            path.lineTo(line.back());
+// Strokes far beyond the picture have exactly the pixels of the painter's own
+// stroke of the whole lines: a pen dozens of pictures wide, whose round
+// joins' arcs cross the picture, and the painter's hairline, solid or dashed,
+// which it clips line by line.
+TEST(MetafileReach, FarStrokesHaveThePaintersPixels) {
+    struct Case {
+        const char* name;
+        int style;
+        int width;
+        QPoint (*at)(int i);
+        QPen pen;
+    };
+    auto scattered = [](int i) { return QPoint(i * 37 % 97, i * 61 % 101); };
+    auto farAcross = [](int i) { return QPoint(i % 2 ? 1100 : -1000, i * 61 % 101); };
+    const Case cases[] = {
+        {"pen dozens of pictures wide", PS_SOLID, 4000, scattered,
+         QPen(QColor(Blue), 4000, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)},
+        {"hairline", PS_SOLID, 1, farAcross,
+         QPen(QColor(Blue), 1, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin)},
+        {"dashed hairline", PS_DASH, 1, farAcross,
+         QPen(QColor(Blue), 1, Qt::DashLine, Qt::FlatCap, Qt::RoundJoin)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfWriter w = emf100();
+        w.selectObject(w.createPen(c.style, c.width, Blue));
+        QVector<QPoint> line;
+        QPainterPath path;
+        for (int i = 0; i < 300; ++i) {
+            line << c.at(i);
+            if (i == 0)
+                path.moveTo(line.back());
+            else
+                path.lineTo(line.back());
+        }
+        w.polyline(line);
+        const auto picture = load(w.finish());
+        ASSERT_TRUE(picture);
+        QImage expected(100, 100, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.strokePath(path, c.pen);
+        p.end();
+        const QImage drawn = test::drawInto(*picture, QSize(100, 100));
+        EXPECT_GT(test::paintedPixels(drawn), 100);
+        EXPECT_EQ(drawn, expected);
     }
-    w.polyline(line);
-    const auto picture = load(w.finish());
-    ASSERT_TRUE(picture);
-    QImage expected(100, 100, QImage::Format_ARGB32_Premultiplied);
-    expected.fill(Qt::transparent);
-    QPainter p(&expected);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.strokePath(path, QPen(QColor(Blue), 4000, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.end();
-    const QImage drawn = test::drawInto(*picture, QSize(100, 100));
-    EXPECT_GT(test::paintedPixels(drawn), 100);
-    EXPECT_EQ(drawn, expected);
 }
 
 // What is left out of a drawing within three pictures of the target could
