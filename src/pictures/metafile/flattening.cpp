@@ -21,16 +21,10 @@ struct Cubic {
 };
 
 // Adds a cubic to a polygon as QBezier::addToPolygon does (the same test of
-// flatness, depth and order of halves), but for the pieces beyond the box.
-void addCurveNear(QPolygonF& polygon, const Cubic& curve, const QRectF& box) {
-    auto beyond = [&](const Cubic& b) {
-        auto all = [&](auto test) { return test(b.p1) && test(b.p2) && test(b.p3) && test(b.p4); };
-        return all([&](QPointF q) { return q.x() < box.left(); }) ||
-               all([&](QPointF q) { return q.x() > box.right(); }) ||
-               all([&](QPointF q) { return q.y() < box.top(); }) ||
-               all([&](QPointF q) { return q.y() > box.bottom(); });
-    };
-    constexpr double flatness = 0.5;
+// flatness, depth and order of halves), but that a piece for which `stop`
+// holds ends at once in its end point.
+template <typename Points, typename Stop>
+void addCurve(Points& polygon, const Cubic& curve, double flatness, Stop stop) {
     Cubic stack[10];
     int levels[10];
     stack[0] = curve;
@@ -49,8 +43,8 @@ void addCurveNear(QPolygonF& polygon, const Cubic& curve, const QRectF& box) {
                 std::abs(b.p1.x() - b.p3.x()) + std::abs(b.p1.y() - b.p3.y());
             l = 1.;
         }
-        if (d < flatness * l || levels[top] == 0 || beyond(b)) {
-            polygon.append(b.p4);
+        if (d < flatness * l || levels[top] == 0 || stop(b)) {
+            polygon.push_back(b.p4);
             --top;
         } else {
             // The second half goes lower into the stack, as in Qt.
@@ -60,6 +54,18 @@ void addCurveNear(QPolygonF& polygon, const Cubic& curve, const QRectF& box) {
             ++top;
         }
     }
+}
+
+void addCurveNear(QPolygonF& polygon, const Cubic& curve, const QRectF& box) {
+    auto beyond = [&](const Cubic& b) {
+        auto all = [&](auto test) { return test(b.p1) && test(b.p2) && test(b.p3) && test(b.p4); };
+        return all([&](QPointF q) { return q.x() < box.left(); }) ||
+               all([&](QPointF q) { return q.x() > box.right(); }) ||
+               all([&](QPointF q) { return q.y() < box.top(); }) ||
+               all([&](QPointF q) { return q.y() > box.bottom(); });
+    };
+    // QPainterPath's own measure of flatness.
+    addCurve(polygon, curve, 0.5, beyond);
 }
 
 } // namespace
@@ -88,6 +94,11 @@ QList<QPolygonF> polygonsNear(const QPainterPath& path, const QRectF& box) {
     if (current.size() > 1)
         polygons += current;
     return polygons;
+}
+
+void addFlattenedCubic(std::vector<QPointF>& polygon, QPointF p1, QPointF p2, QPointF p3,
+                       QPointF p4, double flatness) {
+    addCurve(polygon, Cubic{p1, p2, p3, p4}, flatness, [](const Cubic&) { return false; });
 }
 
 } // namespace duovak::metafile

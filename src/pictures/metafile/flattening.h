@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPolygonF>
 #include <QRectF>
+#include <vector>
 
 namespace duovak::metafile {
 
@@ -16,5 +17,11 @@ namespace duovak::metafile {
 // larger than the box (a wide pen's round join) costs a few points instead
 // of hundreds where it cannot be seen.
 QList<QPolygonF> polygonsNear(const QPainterPath& path, const QRectF& box);
+
+// Adds the points of a cubic from `p1`, after `p1` itself, to `polygon`, as Qt
+// flattens a curve at the given flatness (QPainterPath's is 0.5; the raster
+// painter's own, without a transform, 0.25).
+void addFlattenedCubic(std::vector<QPointF>& polygon, QPointF p1, QPointF p2, QPointF p3,
+                       QPointF p4, double flatness);
 
 } // namespace duovak::metafile

@@ -1,5 +1,7 @@
 #include "pictures/metafile/one_pass_fill.h"
 
+#include "pictures/metafile/coverage_fill.h"
+
 #include <QImage>
 #include <QPaintEngine>
 #include <algorithm>
@@ -58,6 +60,13 @@ void fillInOnePass(QPainter& painter, QPainterPath&& taken, const QBrush& brush)
         return;
     }
     auto* target = static_cast<QImage*>(painter.device());
+    // An opaque colour, drawn over what is there without a clip: our own
+    // sums of coverage, which cost what the outline crosses.
+    if (brush.style() == Qt::SolidPattern && brush.color().alpha() == 255 &&
+        !painter.hasClipping() && painter.opacity() == 1 &&
+        painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
+        fillByCoverage(*target, area, brush.color().rgba()))
+        return;
     const int width = target->width(), height = target->height();
     if (width <= 0 || height <= 0)
         return;

@@ -13,9 +13,11 @@ bool canFillInOnePass(const QPainter& painter);
 
 // Fills `area` through `painter` with exactly the pixels painter.fillPath
 // gives, in one pass of Qt's antialiasing rasteriser where it would walk a
-// long outline again for each band of a few rows; where it cannot (see
-// canFillInOnePass, or no memory for its copy of the target), the painter
-// fills as usual. The area is taken over, and let go of before the fill.
+// long outline again for each band of a few rows, or for an opaque colour
+// without a clip by our own sums of coverage (coverage_fill.h); where it
+// cannot (see canFillInOnePass, or no memory for its copy of the target),
+// the painter fills as usual. The area is taken over, and let go of before
+// the fill.
 void fillInOnePass(QPainter& painter, QPainterPath&& area, const QBrush& brush);
 
 } // namespace duovak::metafile

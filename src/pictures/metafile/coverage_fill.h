@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QImage>
+#include <QPainterPath>
+#include <QRgb>
+
+namespace duovak::metafile {
+
+// Fills `area` antialiased with the opaque colour `color` into `image`, with
+// exactly the pixels an antialiasing QPainter without a transform or clip
+// gives for fillPath on that image, at a cost that grows with the cells the
+// outline crosses: the painter's rasteriser looks each cell up in a sorted
+// list of its row, which for an outline crossing a small image many times
+// over costs far more than the fill itself. False, with nothing drawn, where
+// it cannot stand in: another image format, a translucent colour, an outline
+// beyond the coordinates the painter takes as they are, a target too large.
+bool fillByCoverage(QImage& image, const QPainterPath& area, QRgb color);
+
+} // namespace duovak::metafile
