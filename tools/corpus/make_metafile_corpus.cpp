@@ -66,6 +66,33 @@ void writeHeavyDrawings(const QString& dir) {
             w.lineTo(p);
         duovak::drawing::writeFile(dir + "/slow_many_lineto.wmf", w.finish());
     }
+    {
+        // The plotter's lines under pens dozens of pictures wide, whose
+        // round joins' arcs cross the cell far from their points: a run of
+        // LineTo records and a polyline, each of thousands of points.
+        const QRect small(0, 0, 80, 80);
+        EmfWriter w(small, QRect(0, 0, 2500, 2500));
+        w.selectObject(w.createPen(PS_SOLID, 40 * small.width(), qRgb(0, 0, 0)));
+        w.moveTo({0, 0});
+        for (QPoint p : scatter(3000, small))
+            w.lineTo(p);
+        w.selectObject(w.createPen(PS_SOLID, 30 * small.width(), qRgb(200, 0, 0)));
+        w.polyline(scatter(1500, small));
+        duovak::drawing::writeFile(dir + "/slow_far_wide_pen_lines.emf", w.finish());
+    }
+    {
+        // An outline of many points, filled, under a pen of a pixel in the
+        // cell, that comes from far below the picture to a point in it and
+        // goes back: far beyond the cell, it is the painter's hairline.
+        const QRect quarter(0, 0, 500, 500);
+        EmfWriter w(quarter, QRect(0, 0, 15625, 15625));
+        w.selectObject(w.createPen(PS_SOLID, 1, qRgb(0, 0, 160)));
+        w.selectObject(w.createBrush(BS_SOLID, qRgb(255, 220, 0)));
+        QVector<QPoint> outline = scatter(50000, QRect(-500, 1000, 1500, 1500));
+        outline[0] = QPoint(250, 250);
+        w.polygon(outline);
+        duovak::drawing::writeFile(dir + "/slow_far_thin_polygon.emf", w.finish());
+    }
     for (int count : {50000, 100000}) {
         const QRect quarter(0, 0, 500, 500);
         EmfWriter w(quarter, QRect(0, 0, 15625, 15625));

@@ -128,12 +128,12 @@ HairlineParts::HairlineParts(QPainter& painter, const QPen& pen)
 void HairlineParts::draw(const QPainterPath& part) {
     painter_.strokePath(part, pen_);
     if (kept_)
-        open_.erase(std::remove_if(open_.begin(), open_.end(),
-                                   [&](const QRect& tile) { return holds(tile); }),
-                    open_.end());
+        open_.erase(
+            std::remove_if(open_.begin(), open_.end(), [&](QRect tile) { return holds(tile); }),
+            open_.end());
 }
 
-DUOVAK_NO_FUZZING_COVERAGE bool HairlineParts::holds(const QRect& tile) const {
+DUOVAK_NO_FUZZING_COVERAGE bool HairlineParts::holds(QRect tile) const {
     for (int y = tile.top(); y <= tile.bottom(); ++y) {
         const auto* row = reinterpret_cast<const QRgb*>(image_->constScanLine(y));
         for (int x = tile.left(); x <= tile.right(); ++x)
@@ -146,7 +146,7 @@ DUOVAK_NO_FUZZING_COVERAGE bool HairlineParts::holds(const QRect& tile) const {
 DUOVAK_NO_FUZZING_COVERAGE bool HairlineParts::changes(QPointF a, QPointF b) const {
     if (!kept_ || open_.size() > MaxTilesTested)
         return true;
-    return std::any_of(open_.begin(), open_.end(), [&](const QRect& tile) {
+    return std::any_of(open_.begin(), open_.end(), [&](QRect tile) {
         return segmentMeets(
             a, b,
             QRectF(tile).adjusted(-HairlineReach, -HairlineReach, HairlineReach, HairlineReach));
@@ -159,7 +159,7 @@ DUOVAK_NO_FUZZING_COVERAGE bool HairlineParts::settled(const QRectF& rest) const
     const QRectF around =
         rest.adjusted(-HairlineReach, -HairlineReach, HairlineReach, HairlineReach);
     return std::none_of(open_.begin(), open_.end(),
-                        [&](const QRect& tile) { return around.intersects(QRectF(tile)); });
+                        [&](QRect tile) { return around.intersects(QRectF(tile)); });
 }
 
 bool strokeHairlines(QPainter& painter, const QPainterPath& lines, const QPen& pen,

@@ -37,7 +37,7 @@ class HairlineParts {
     bool settled(const QRectF& rest) const;
 
   private:
-    bool holds(const QRect& tile) const;
+    bool holds(QRect tile) const;
 
     QPainter& painter_;
     QPen pen_;

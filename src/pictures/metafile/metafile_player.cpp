@@ -395,17 +395,21 @@ QBrush Player::qbrush() const {
     }
 }
 
+bool Player::inOnePass(double edgeRows) const {
+    return canFillInOnePass(*painter_) &&
+           edgeRows > OnePassRowsPerTargetRow * deviceRect().height();
+}
+
 double Player::fillRowCost() const {
     return canFillInOnePass(*painter_) ? 1 / OnePassSaving : 1;
 }
 
-double Player::strokeRowCost(const QPen& pen, bool far) const {
+double Player::strokeRowCost(const QPen& pen) const {
     // The outline has two sides, each walked on each row it spans. A pen of
-    // a pixel or less near the target is the painter's hairline, and a
-    // dashed one the painter's own dashes: neither is filled in one pass.
-    // Far beyond the target the cost is also ours, cutting the outline.
+    // a pixel or less is the painter's hairline, and a dashed one the
+    // painter's own dashes: neither is filled in one pass.
     const bool outlined = pen.style() == Qt::SolidLine && pen.widthF() > 1;
-    return outlined && !far ? 2 * fillRowCost() : 2;
+    return outlined ? 2 * fillRowCost() : 2;
 }
 
 void Player::applyClip() {
@@ -449,7 +453,9 @@ QPainterPath Player::nearTarget(const QPainterPath& target) const {
     QPainterPath cut;
     cut.setFillRule(target.fillRule());
     for (const QPolygonF& polygon : polygonsNear(target, box)) {
-        const QPolygonF inside = cutToBox(polygon, box);
+        // One wholly inside comes out of the cut as it went in.
+        const QPolygonF inside =
+            box.contains(polygon.boundingRect()) ? polygon : cutToBox(polygon, box);
         if (inside.size() >= 3) {
             cut.addPolygon(inside);
             cut.closeSubpath();
@@ -513,15 +519,18 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
     // left out, and the records after it are still drawn as far as what is
     // left allows. An outline that spans the target's rows many times over is
     // filled in one pass, which walks each of its edges once; so is a stroke
-    // the painter outlines and fills, or we do, far beyond the target.
+    // the painter outlines and fills, or we do, far beyond the target. That
+    // outline of ours holds only what can reach the target, often far fewer
+    // rows than the lines: its rows count once it is made.
     const double half = pen.widthF() + 2;
     const QRectF extent = target.boundingRect();
     const bool far = !withinReach(extent.adjusted(-half, -half, half, half));
+    const bool farHairline = stroke && far && pen.widthF() <= 1 && straight(target);
+    const bool ourOutline = stroke && far && !farHairline;
     const double edgeRows = rowsSpanned(target, deviceRect());
-    const bool onePass =
-        canFillInOnePass(*painter_) && edgeRows > OnePassRowsPerTargetRow * deviceRect().height();
+    const bool onePass = inOnePass(edgeRows);
     const double rows =
-        edgeRows * ((fill ? fillRowCost() : 0) + (stroke ? strokeRowCost(pen, far) : 0));
+        edgeRows * ((fill ? fillRowCost() : 0) + (stroke && !ourOutline ? strokeRowCost(pen) : 0));
     // Lines of the painter's hairline beyond what is left are drawn as far
     // as it goes, and where they cover all they can reach in a colour that
     // stays, the rest is left out, changing no pixel.
@@ -534,7 +543,7 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
         rowsLeft_ -= rows;
     if (hairline) {
         // Paid for whole where it fits, line by line where it does not.
-        strokeHairlines(*painter_, target, pen, deviceRect(), fits ? 0 : strokeRowCost(pen, far),
+        strokeHairlines(*painter_, target, pen, deviceRect(), fits ? 0 : strokeRowCost(pen),
                         rowsLeft_);
         return;
     }
@@ -568,6 +577,12 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
                 fillPath(QPainterPathStroker(pen).createStroke(lines), pen.brush());
             else
                 painter_->strokePath(lines, pen);
+        } else if (farHairline) {
+            // The painter's hairline clips each line to the target before it
+            // draws, so its cost is the pixels it draws however far the
+            // lines reach: it draws them all, as near the target. (A curve
+            // it would halve into many lines first.)
+            painter_->strokePath(target, pen);
         } else {
             // The lines cut to a margin around the target a pen's width
             // wide, outlined (dashes and all) and filled: what the painter
@@ -586,8 +601,17 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
             if (outlineWork > workLeft_)
                 return;
             workLeft_ -= outlineWork;
-            QPainterPathStroker stroker(pen);
-            fillPath(nearTarget(stroker.createStroke(lines)), pen.brush());
+            QPainterPath outline = nearTarget(QPainterPathStroker(pen).createStroke(lines));
+            const double outlineRows = rowsSpanned(outline, deviceRect());
+            const bool outlineOnePass = inOnePass(outlineRows);
+            const double cost = outlineRows * fillRowCost();
+            if (cost > rowsLeft_)
+                return;
+            rowsLeft_ -= cost;
+            if (outlineOnePass)
+                fillInOnePass(*painter_, std::move(outline), pen.brush());
+            else
+                painter_->fillPath(outline, pen.brush());
         }
     }
 }
@@ -698,7 +722,7 @@ void Player::lineTo(QPointF p) {
     // they give is worked out once a run.
     if (!run_) {
         const QTransform mapping = gdi_.logicalToDevice();
-        run_ = Run{mapping, painter_ ? strokeRowCost(qpen(scaleOf(mapping)), false) : 0};
+        run_ = Run{mapping, painter_ ? strokeRowCost(qpen(scaleOf(mapping))) : 0};
     }
     const QTransform& t = run_->mapping;
     const QPointF from = gdi_.state.position;
@@ -774,7 +798,7 @@ std::optional<std::uint64_t> Player::playLineRun(const ByteReader& file, std::ui
     gdi_.state.position = run.position;
     applyClip();
     HairlineParts parts(*painter_, pen);
-    if (!drawLineRun(source, run, parts, deviceRect(), strokeRowCost(pen, false), rowsLeft_)) {
+    if (!drawLineRun(source, run, parts, deviceRect(), strokeRowCost(pen), rowsLeft_)) {
         // As where a run's stroke grows too costly while its records come.
         rowsLeft_ = 0;
         workLeft_ = 0;

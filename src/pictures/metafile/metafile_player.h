@@ -114,10 +114,13 @@ class Player {
     QColor ropColor(const QColor& color) const;
     QPen qpen(double deviceScale) const;
     // What each row of the target that an outline's edges span costs the
-    // rasteriser, filled or stroked with `pen` (`far`: beyond the target's
-    // reach); less where a long outline is filled in one pass (one_pass_fill.h).
+    // rasteriser, filled or stroked with `pen`; less where a long outline is
+    // filled in one pass (one_pass_fill.h).
     double fillRowCost() const;
-    double strokeRowCost(const QPen& pen, bool far) const;
+    double strokeRowCost(const QPen& pen) const;
+    // Whether an outline whose edges span `edgeRows` rows of the target is
+    // filled in one pass.
+    bool inOnePass(double edgeRows) const;
     QBrush qbrush() const;
     void applyClip();
     // A path in target pixels, cut to a margin around the target when it

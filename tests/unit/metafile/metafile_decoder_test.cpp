@@ -681,7 +681,8 @@ TEST(MetafileBounds, HugeObjectTablesAreNotAllocated) {
 }
 
 // A line within what the rasteriser may walk is drawn whole, however many
-// points it has; one beyond it, or whose outline we would cut ourselves
+// points it has (far beyond the picture, what its outline near the picture
+// spans counts); one beyond it, or whose outline we would cut ourselves
 // point by point beyond the file's share of work, is left out, and the
 // records after it are drawn. A run of LineTo records is one stroke that
 // ends the drawing where it is left out, so the records after it are not
@@ -699,12 +700,22 @@ TEST(MetafileBounds, LinesTooCostlyToRasteriseAreLeftOut) {
     };
     auto steep = [](int i) { return QPoint(i % 97, i % 2 ? 100 : 0); };
     auto farAcross = [](int i) { return QPoint(i % 2 ? 1100 : -1000, 20 + i % 60); };
+    // Each line crosses the picture from far above to far below it.
+    auto farUpAndDown = [](int i) { return QPoint(i * 37 % 97, i % 2 ? 1100 : -1000); };
+    // Lines far to the left across the picture's rows, then one across it:
+    // the lines' rows are many, their outline near the picture one line's.
+    auto farLeftThenAcross = [](int i) {
+        return i < 4000 ? QPoint(-1000 + i % 7, i % 2 ? 150 : -50) : QPoint(1100, -50);
+    };
     const Case cases[] = {
         {"steep, few", 1000, steep, true, true},
         {"steep, many", 3500, steep, true, true},
         {"steep, too many", 10000, steep, false, true},
         {"far across, few", 1000, farAcross, true, true},
         {"far across, too many", 20000, farAcross, false, true},
+        {"far up and down, many", 2500, farUpAndDown, true, true},
+        {"far up and down, too many", 3000, farUpAndDown, false, true},
+        {"far to the left, then across", 4001, farLeftThenAcross, true, true},
         {"steep LineTo run, many", 3500, steep, true, true, true},
         {"steep LineTo run, too many", 10000, steep, false, false, true},
         // A hairline's lines are drawn as far as the walk goes, and where
@@ -926,6 +937,56 @@ TEST(MetafileReach, FarBeyondThePictureDrawsAsEndingJustBeyond) {
                     ++differing;
             }
         EXPECT_EQ(differing, 0);
+    }
+}
+
+// Strokes far beyond the picture have exactly the pixels of the painter's own
+// stroke of the whole lines: a pen dozens of pictures wide, whose round
+// joins' arcs cross the picture, and the painter's hairline, solid or dashed,
+// which it clips line by line.
+TEST(MetafileReach, FarStrokesHaveThePaintersPixels) {
+    struct Case {
+        const char* name;
+        int style;
+        int width;
+        QPoint (*at)(int i);
+        QPen pen;
+    };
+    auto scattered = [](int i) { return QPoint(i * 37 % 97, i * 61 % 101); };
+    auto farAcross = [](int i) { return QPoint(i % 2 ? 1100 : -1000, i * 61 % 101); };
+    const Case cases[] = {
+        {"pen dozens of pictures wide", PS_SOLID, 4000, scattered,
+         QPen(QColor(Blue), 4000, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin)},
+        {"hairline", PS_SOLID, 1, farAcross,
+         QPen(QColor(Blue), 1, Qt::SolidLine, Qt::FlatCap, Qt::RoundJoin)},
+        {"dashed hairline", PS_DASH, 1, farAcross,
+         QPen(QColor(Blue), 1, Qt::DashLine, Qt::FlatCap, Qt::RoundJoin)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmfWriter w = emf100();
+        w.selectObject(w.createPen(c.style, c.width, Blue));
+        QVector<QPoint> line;
+        QPainterPath path;
+        for (int i = 0; i < 300; ++i) {
+            line << c.at(i);
+            if (i == 0)
+                path.moveTo(line.back());
+            else
+                path.lineTo(line.back());
+        }
+        w.polyline(line);
+        const auto picture = load(w.finish());
+        ASSERT_TRUE(picture);
+        QImage expected(100, 100, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        QPainter p(&expected);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.strokePath(path, c.pen);
+        p.end();
+        const QImage drawn = test::drawInto(*picture, QSize(100, 100));
+        EXPECT_GT(test::paintedPixels(drawn), 100);
+        EXPECT_EQ(drawn, expected);
     }
 }
 
