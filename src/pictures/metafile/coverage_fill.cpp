@@ -26,8 +26,6 @@ constexpr Pos Fraction = One - 1;
 
 // Coordinates the painter converts as they are (beyond, it clips first).
 constexpr double MaxCoordinate = 32000;
-// The grid's cells: beyond, the painter fills.
-constexpr qsizetype MaxCells = qsizetype(1) << 20;
 // The painter flattens curves this finely when it does not transform.
 constexpr double Flatness = 0.25;
 
@@ -406,7 +404,7 @@ bool fillByCoverage(QImage& image, const QPainterPath& area, QRgb color) {
               bottom = std::min<Pos>((outline.maxY + 63) >> 6, device.height());
     if (left >= right || top >= bottom)
         return true;
-    if ((right - left + 1) * (bottom - top) > MaxCells)
+    if ((right - left + 1) * (bottom - top) > MaxCoverageCells)
         return false;
     CoverageGrid grid(QRect(int(left), int(top), int(right - left), int(bottom - top)));
     grid.draw(outline.x.data(), outline.y.data(), outline.ends);

@@ -16,4 +16,8 @@ namespace duovak::metafile {
 // beyond the coordinates the painter takes as they are, a target too large.
 bool fillByCoverage(QImage& image, const QPainterPath& area, QRgb color);
 
+// The cells of the grid, one a pixel of the outline's box in the image and
+// one a row left of it, beyond which the painter fills.
+inline constexpr qsizetype MaxCoverageCells = qsizetype(1) << 20;
+
 } // namespace duovak::metafile

@@ -27,6 +27,10 @@ inline constexpr double RasterRowsPerTargetRow = 4096;
 // of the painter's own: each row it spans counts that much less.
 inline constexpr double OnePassRowsPerTargetRow = 64;
 inline constexpr double OnePassSaving = 2;
+// Our sums of coverage, which fill such an outline in an opaque colour
+// without a clip, cost a twentieth of the painter's one pass on the
+// plotter's drawing: counted as an eighth.
+inline constexpr double CoverageSaving = 8;
 // Clip regions: rectangles merged exactly, and elements a clip path may keep.
 inline constexpr std::uint64_t MaxRegionRects = 1024;
 inline constexpr int MaxClipElements = 4096;

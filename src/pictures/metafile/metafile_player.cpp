@@ -404,12 +404,16 @@ double Player::fillRowCost() const {
     return canFillInOnePass(*painter_) ? 1 / OnePassSaving : 1;
 }
 
-double Player::strokeRowCost(const QPen& pen) const {
+double Player::fillRowCost(const QBrush& brush, bool onePass) const {
+    return onePass && fillsByCoverage(*painter_, brush) ? 1 / CoverageSaving : fillRowCost();
+}
+
+double Player::strokeRowCost(const QPen& pen, bool onePass) const {
     // The outline has two sides, each walked on each row it spans. A pen of
     // a pixel or less is the painter's hairline, and a dashed one the
     // painter's own dashes: neither is filled in one pass.
     const bool outlined = pen.style() == Qt::SolidLine && pen.widthF() > 1;
-    return outlined ? 2 * fillRowCost() : 2;
+    return outlined ? 2 * fillRowCost(pen.brush(), onePass) : 2;
 }
 
 void Player::applyClip() {
@@ -529,8 +533,9 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
     const bool ourOutline = stroke && far && !farHairline;
     const double edgeRows = rowsSpanned(target, deviceRect());
     const bool onePass = inOnePass(edgeRows);
-    const double rows =
-        edgeRows * ((fill ? fillRowCost() : 0) + (stroke && !ourOutline ? strokeRowCost(pen) : 0));
+    const QBrush areaBrush = fill ? (overrideBrush ? *overrideBrush : qbrush()) : QBrush();
+    const double rows = edgeRows * ((fill ? fillRowCost(areaBrush, onePass) : 0) +
+                                    (stroke && !ourOutline ? strokeRowCost(pen, onePass) : 0));
     // Lines of the painter's hairline beyond what is left are drawn as far
     // as it goes, and where they cover all they can reach in a colour that
     // stays, the rest is left out, changing no pixel.
@@ -543,7 +548,7 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
         rowsLeft_ -= rows;
     if (hairline) {
         // Paid for whole where it fits, line by line where it does not.
-        strokeHairlines(*painter_, target, pen, deviceRect(), fits ? 0 : strokeRowCost(pen),
+        strokeHairlines(*painter_, target, pen, deviceRect(), fits ? 0 : strokeRowCost(pen, false),
                         rowsLeft_);
         return;
     }
@@ -554,11 +559,10 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
             painter_->fillPath(area, brush);
     };
     if (fill) {
-        const QBrush brush = overrideBrush ? *overrideBrush : qbrush();
         QPainterPath area = nearTarget(target);
         if (!overrideBrush && gdi_.state.brush.style == BS_HATCHED && gdi_.state.bkMode == OPAQUE)
             fillPath(QPainterPath(area), gdi_.state.bkColor);
-        fillPath(std::move(area), brush);
+        fillPath(std::move(area), areaBrush);
     }
     if (stroke) {
         // Where a solid pen's lines can touch the target: no join reaches
@@ -604,7 +608,7 @@ void Player::outputPath(const QPainterPath& device, bool fill, bool stroke,
             QPainterPath outline = nearTarget(QPainterPathStroker(pen).createStroke(lines));
             const double outlineRows = rowsSpanned(outline, deviceRect());
             const bool outlineOnePass = inOnePass(outlineRows);
-            const double cost = outlineRows * fillRowCost();
+            const double cost = outlineRows * fillRowCost(pen.brush(), outlineOnePass);
             if (cost > rowsLeft_)
                 return;
             rowsLeft_ -= cost;
@@ -722,7 +726,11 @@ void Player::lineTo(QPointF p) {
     // they give is worked out once a run.
     if (!run_) {
         const QTransform mapping = gdi_.logicalToDevice();
-        run_ = Run{mapping, painter_ ? strokeRowCost(qpen(scaleOf(mapping))) : 0};
+        // A run long enough to meet the budget is filled in one pass, under
+        // the clip it is drawn with.
+        if (painter_)
+            applyClip();
+        run_ = Run{mapping, painter_ ? strokeRowCost(qpen(scaleOf(mapping)), true) : 0};
     }
     const QTransform& t = run_->mapping;
     const QPointF from = gdi_.state.position;
@@ -798,7 +806,7 @@ std::optional<std::uint64_t> Player::playLineRun(const ByteReader& file, std::ui
     gdi_.state.position = run.position;
     applyClip();
     HairlineParts parts(*painter_, pen);
-    if (!drawLineRun(source, run, parts, deviceRect(), strokeRowCost(pen), rowsLeft_)) {
+    if (!drawLineRun(source, run, parts, deviceRect(), strokeRowCost(pen, false), rowsLeft_)) {
         // As where a run's stroke grows too costly while its records come.
         rowsLeft_ = 0;
         workLeft_ = 0;

@@ -117,7 +117,10 @@ class Player {
     // rasteriser, filled or stroked with `pen`; less where a long outline is
     // filled in one pass (one_pass_fill.h).
     double fillRowCost() const;
-    double strokeRowCost(const QPen& pen) const;
+    // The same for a fill in `brush`, less again where it is by our sums of
+    // coverage (coverage_fill.h).
+    double fillRowCost(const QBrush& brush, bool onePass) const;
+    double strokeRowCost(const QPen& pen, bool onePass) const;
     // Whether an outline whose edges span `edgeRows` rows of the target is
     // filled in one pass.
     bool inOnePass(double edgeRows) const;

@@ -24,6 +24,9 @@ namespace {
 // being drawn.
 constexpr int MaxTeeth = 20000;           // the grown pool stays within Qt's 1 MB
 constexpr qsizetype MaxScratch = 1 << 24; // bytes of the widened copy
+// An outline drawn near a target this large, or cut to its reach, lies
+// within the coordinates our sums of coverage take as they are.
+constexpr int MaxCoverageSide = 2000;
 
 QPainterPath comb(int left, int teeth) {
     QPainterPath p;
@@ -51,6 +54,18 @@ bool canFillInOnePass(const QPainter& painter) {
     return image->depth() >= 8 && image->depth() % 8 == 0 && image->colorCount() == 0;
 }
 
+bool fillsByCoverage(const QPainter& painter, const QBrush& brush) {
+    if (!canFillInOnePass(painter) || brush.style() != Qt::SolidPattern ||
+        brush.color().alpha() != 255 || painter.hasClipping() || painter.opacity() != 1 ||
+        painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return false;
+    const auto* image = static_cast<const QImage*>(painter.device());
+    return (image->format() == QImage::Format_ARGB32_Premultiplied ||
+            image->format() == QImage::Format_RGB32) &&
+           qsizetype(image->width() + 1) * image->height() <= MaxCoverageCells &&
+           image->width() <= MaxCoverageSide && image->height() <= MaxCoverageSide;
+}
+
 void fillInOnePass(QPainter& painter, QPainterPath&& taken, const QBrush& brush) {
     // A long outline takes megabytes: the caller's is let go of here.
     QPainterPath area;
@@ -62,10 +77,7 @@ void fillInOnePass(QPainter& painter, QPainterPath&& taken, const QBrush& brush)
     auto* target = static_cast<QImage*>(painter.device());
     // An opaque colour, drawn over what is there without a clip: our own
     // sums of coverage, which cost what the outline crosses.
-    if (brush.style() == Qt::SolidPattern && brush.color().alpha() == 255 &&
-        !painter.hasClipping() && painter.opacity() == 1 &&
-        painter.compositionMode() == QPainter::CompositionMode_SourceOver &&
-        fillByCoverage(*target, area, brush.color().rgba()))
+    if (fillsByCoverage(painter, brush) && fillByCoverage(*target, area, brush.color().rgba()))
         return;
     const int width = target->width(), height = target->height();
     if (width <= 0 || height <= 0)

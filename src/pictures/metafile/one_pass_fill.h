@@ -11,6 +11,13 @@ namespace duovak::metafile {
 // without a transform.
 bool canFillInOnePass(const QPainter& painter);
 
+// Whether fillInOnePass fills in `brush` through `painter` by our sums of
+// coverage (coverage_fill.h), at a small part of the rasteriser's cost: an
+// opaque colour drawn over what is there without a clip, on an image whose
+// every pixel the grid can hold, within the coordinates of an outline cut to
+// the target's reach.
+bool fillsByCoverage(const QPainter& painter, const QBrush& brush);
+
 // Fills `area` through `painter` with exactly the pixels painter.fillPath
 // gives, in one pass of Qt's antialiasing rasteriser where it would walk a
 // long outline again for each band of a few rows, or for an opaque colour

@@ -697,6 +697,7 @@ TEST(MetafileBounds, LinesTooCostlyToRasteriseAreLeftOut) {
         bool lineTo = false; // a run of LineTo records, not one polyline
         int penWidth = 2;    // 1: the painter's hairline
         QRgb color = Blue;
+        bool clipped = false; // the painter fills: no sums of coverage of ours
     };
     auto steep = [](int i) { return QPoint(i % 97, i % 2 ? 100 : 0); };
     auto farAcross = [](int i) { return QPoint(i % 2 ? 1100 : -1000, 20 + i % 60); };
@@ -710,14 +711,18 @@ TEST(MetafileBounds, LinesTooCostlyToRasteriseAreLeftOut) {
     const Case cases[] = {
         {"steep, few", 1000, steep, true, true},
         {"steep, many", 3500, steep, true, true},
-        {"steep, too many", 10000, steep, false, true},
+        // An opaque colour without a clip is filled by our own sums of
+        // coverage, which cost far less of the walk than the painter's.
+        {"steep, many more", 10000, steep, true, true},
+        {"steep, too many", 40000, steep, false, true},
+        {"steep under a clip, too many", 10000, steep, false, true, false, 2, Blue, true},
         {"far across, few", 1000, farAcross, true, true},
         {"far across, too many", 20000, farAcross, false, true},
         {"far up and down, many", 2500, farUpAndDown, true, true},
-        {"far up and down, too many", 3000, farUpAndDown, false, true},
+        {"far up and down, too many", 12500, farUpAndDown, false, true},
         {"far to the left, then across", 4001, farLeftThenAcross, true, true},
         {"steep LineTo run, many", 3500, steep, true, true, true},
-        {"steep LineTo run, too many", 10000, steep, false, false, true},
+        {"steep LineTo run, too many", 40000, steep, false, false, true},
         // A hairline's lines are drawn as far as the walk goes, and where
         // they come to cover all they reach in a colour that stays there,
         // what is left of them is passed over: they are drawn whole.
@@ -730,6 +735,8 @@ TEST(MetafileBounds, LinesTooCostlyToRasteriseAreLeftOut) {
         SCOPED_TRACE(c.name);
         EmfWriter w = emf100();
         w.selectObject(w.createPen(PS_SOLID, c.penWidth, c.color));
+        if (c.clipped)
+            w.intersectClipRect(QRect(0, 0, 100, 99));
         QVector<QPoint> line;
         for (int i = 0; i < c.points; ++i)
             line << c.at(i);
