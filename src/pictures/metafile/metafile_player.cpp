@@ -400,12 +400,10 @@ bool Player::inOnePass(double edgeRows) const {
            edgeRows > OnePassRowsPerTargetRow * deviceRect().height();
 }
 
-double Player::fillRowCost() const {
-    return canFillInOnePass(*painter_) ? 1 / OnePassSaving : 1;
-}
-
 double Player::fillRowCost(const QBrush& brush, bool onePass) const {
-    return onePass && fillsByCoverage(*painter_, brush) ? 1 / CoverageSaving : fillRowCost();
+    if (onePass && fillsByCoverage(*painter_, brush))
+        return 1 / CoverageSaving;
+    return canFillInOnePass(*painter_) ? 1 / OnePassSaving : 1;
 }
 
 double Player::strokeRowCost(const QPen& pen, bool onePass) const {

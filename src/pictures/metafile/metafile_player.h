@@ -114,11 +114,10 @@ class Player {
     QColor ropColor(const QColor& color) const;
     QPen qpen(double deviceScale) const;
     // What each row of the target that an outline's edges span costs the
-    // rasteriser, filled or stroked with `pen`; less where a long outline is
-    // filled in one pass (one_pass_fill.h).
-    double fillRowCost() const;
-    // The same for a fill in `brush`, less again where it is by our sums of
-    // coverage (coverage_fill.h).
+    // rasteriser, filled in `brush` or stroked with `pen`; less where the
+    // painter could fill a long outline in one pass (one_pass_fill.h), and
+    // less again where such a fill is by our sums of coverage
+    // (coverage_fill.h).
     double fillRowCost(const QBrush& brush, bool onePass) const;
     double strokeRowCost(const QPen& pen, bool onePass) const;
     // Whether an outline whose edges span `edgeRows` rows of the target is
