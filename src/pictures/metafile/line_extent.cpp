@@ -1,6 +1,5 @@
 #include "pictures/metafile/line_extent.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace duovak::metafile {
@@ -14,20 +13,6 @@ bool pathTakes(QPointF p) {
 }
 
 } // namespace
-
-void LineExtent::include(QPointF p) {
-    if (!hasBox_) {
-        left_ = right_ = p.x();
-        top_ = bottom_ = p.y();
-        hasBox_ = true;
-        return;
-    }
-    // Ties keep the value seen first, as the path's own walk does (0 and -0).
-    left_ = std::min(left_, p.x());
-    right_ = std::max(right_, p.x());
-    top_ = std::min(top_, p.y());
-    bottom_ = std::max(bottom_, p.y());
-}
 
 void LineExtent::moveTo(QPointF p) {
     if (!pathTakes(p))
@@ -52,8 +37,8 @@ void LineExtent::lineTo(QPointF p) {
     if (p == last_)
         return;
     if (lastIsMove_)
-        include(last_);
-    include(p);
+        box_.include(last_);
+    box_.include(p);
     ++count_;
     last_ = p;
     lastIsMove_ = false;
@@ -62,17 +47,10 @@ void LineExtent::lineTo(QPointF p) {
 QRectF LineExtent::boundingRect() const {
     if (count_ == 0)
         return {};
-    double left = left_, top = top_, right = right_, bottom = bottom_;
-    if (!hasBox_) {
-        left = right = last_.x();
-        top = bottom = last_.y();
-    } else if (lastIsMove_) {
-        left = std::min(left, last_.x());
-        right = std::max(right, last_.x());
-        top = std::min(top, last_.y());
-        bottom = std::max(bottom, last_.y());
-    }
-    return QRectF(left, top, right - left, bottom - top);
+    PointBox box = box_;
+    if (box.empty || lastIsMove_)
+        box.include(last_);
+    return box.rect();
 }
 
 } // namespace duovak::metafile

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pictures/metafile/point_box.h"
+
 #include <QPointF>
 #include <QRectF>
 
@@ -21,15 +23,12 @@ class LineExtent {
     QRectF boundingRect() const;
 
   private:
-    void include(QPointF p);
-
     int count_ = 0;
     QPointF last_;
     // The last element is a move, which the next move replaces: its point
     // joins the box only once a line follows it.
     bool lastIsMove_ = false;
-    bool hasBox_ = false;
-    double left_ = 0, top_ = 0, right_ = 0, bottom_ = 0;
+    PointBox box_; // of the points but such a move
 };
 
 } // namespace duovak::metafile

@@ -4,31 +4,11 @@
 #include "pictures/metafile/record_types.h"
 
 #include <QPainterPath>
-#include <algorithm>
+#include <utility>
 
 namespace duovak::metafile {
 
 using namespace gdi;
-
-void LineRunTracker::Box::include(QPointF p) {
-    if (empty) {
-        left = right = p.x();
-        top = bottom = p.y();
-        empty = false;
-        return;
-    }
-    left = std::min(left, p.x());
-    right = std::max(right, p.x());
-    top = std::min(top, p.y());
-    bottom = std::max(bottom, p.y());
-}
-
-void LineRunTracker::Box::include(const Box& b) {
-    if (!b.empty) {
-        include(QPointF(b.left, b.top));
-        include(QPointF(b.right, b.bottom));
-    }
-}
 
 void LineRunTracker::start(std::uint64_t offset) {
     drop();
@@ -50,7 +30,7 @@ void LineRunTracker::record() {
     if (++run_.records % LineRunPart == 0) {
         parts_.push_back(part_);
         // The next part's first line may go on from the last one's end.
-        part_ = Box();
+        part_ = PointBox();
         if (run_.lines > 0)
             part_.include(last_);
     }
@@ -67,8 +47,7 @@ void LineRunTracker::finish(std::uint64_t end, int elements, QPointF position, L
         for (size_t i = parts_.size(); i-- > 0;) {
             if (i + 1 < parts_.size())
                 parts_[i].include(parts_[i + 1]);
-            const Box& b = parts_[i];
-            run_.rest[i] = QRectF(QPointF(b.left, b.top), QPointF(b.right, b.bottom));
+            run_.rest[i] = parts_[i].rect();
         }
         run_.device = run_.rest.front();
         runs.push_back(std::move(run_));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pictures/byte_reader.h"
+#include "pictures/metafile/point_box.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -46,17 +47,10 @@ class LineRunTracker {
     void drop() { *this = LineRunTracker(); }
 
   private:
-    struct Box {
-        double left = 0, top = 0, right = 0, bottom = 0;
-        bool empty = true;
-        void include(QPointF p);
-        void include(const Box& b);
-    };
-
     bool active_ = false;
     LineRun run_;
-    std::vector<Box> parts_;
-    Box part_;
+    std::vector<PointBox> parts_;
+    PointBox part_;
     QPointF last_; // the last line's end
 };
 
