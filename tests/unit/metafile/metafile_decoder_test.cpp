@@ -31,6 +31,17 @@ std::unique_ptr<Picture> load(const QByteArray& bytes) {
     return picture;
 }
 
+// What an antialiasing painter strokes of `path` with `pen` on a picture
+// of 100 pixels, the size the tests draw them at.
+QImage paintersStroke(const QPainterPath& path, const QPen& pen) {
+    QImage image(100, 100, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.strokePath(path, pen);
+    return image;
+}
+
 std::string errorOf(const QByteArray& bytes) {
     std::string error;
     const auto picture = test::decodeOrFail(bytes, &error);
@@ -788,12 +799,8 @@ TEST(MetafileBounds, ManyLinesHaveThePaintersPixels) {
         }
         const auto picture = load(w.finish());
         ASSERT_TRUE(picture);
-        QImage expected(100, 100, QImage::Format_ARGB32_Premultiplied);
-        expected.fill(Qt::transparent);
-        QPainter p(&expected);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.strokePath(path, QPen(QColor(Blue), 3, Qt::SolidLine, c.cap, Qt::RoundJoin));
-        p.end();
+        const QImage expected =
+            paintersStroke(path, QPen(QColor(Blue), 3, Qt::SolidLine, c.cap, Qt::RoundJoin));
         EXPECT_EQ(test::drawInto(*picture, QSize(100, 100)), expected);
     }
 }
@@ -985,12 +992,7 @@ TEST(MetafileReach, FarStrokesHaveThePaintersPixels) {
         w.polyline(line);
         const auto picture = load(w.finish());
         ASSERT_TRUE(picture);
-        QImage expected(100, 100, QImage::Format_ARGB32_Premultiplied);
-        expected.fill(Qt::transparent);
-        QPainter p(&expected);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.strokePath(path, c.pen);
-        p.end();
+        const QImage expected = paintersStroke(path, c.pen);
         const QImage drawn = test::drawInto(*picture, QSize(100, 100));
         EXPECT_GT(test::paintedPixels(drawn), 100);
         EXPECT_EQ(drawn, expected);
